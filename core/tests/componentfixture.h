@@ -1,0 +1,33 @@
+// A component folder of its own for a test: its registry, "data.mdb" made from the shipped schema
+// and seed with a password of its own, "dbpassword", "pz.ini", and a workstation database
+// registered as the data source Lumora.
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariantList>
+
+class ComponentFixture {
+public:
+    explicit ComponentFixture(bool withWorkstation = true);
+    ~ComponentFixture();
+
+    QString ComponentFolder() const { return root_.path() + QStringLiteral("/component"); }
+    QString ReportDatabase() const { return ComponentFolder() + QStringLiteral("/data.mdb"); }
+    QString WorkstationFolder() const { return root_.path() + QStringLiteral("/workstation"); }
+    QString WorkstationDatabase() const { return WorkstationFolder() + QStringLiteral("/database/DICOMdb.mdb"); }
+    static QString Password() { return QStringLiteral("fixture-secret"); }
+
+    // Runs a statement on the report database outside the component's own connections.
+    void ExecReport(const QString& sql, const QVariantList& parameters = {});
+    qint64 ScalarReport(const QString& sql, const QVariantList& parameters = {});
+    qint64 AddReport(const QString& studyUid, const QString& modality);
+    void AddStudy(const QString& patientId, const QString& name, const QString& sex, const QString& studyUid,
+                  const QString& date, const QString& time, const QString& modality);
+    void ExecWorkstation(const QString& sql);
+
+    static QString SourceFile(const QString& relative);
+
+private:
+    QTemporaryDir root_;
+};

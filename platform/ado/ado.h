@@ -1,0 +1,141 @@
+// Data access in the manner of ADO over ODBC, on SQLite. Connections are opened from connection
+// strings ("PROVIDER=MSDASQL;dsn=<name>;uid=;pwd=<password>;"), the data source naming the file.
+// Result sets are fully materialised when they open: exact RecordCount, MoveFirst, MoveNext,
+// fields by position, still readable after later queries. Nothing here throws; every failing
+// call reports an Error.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <QVector>
+#include <memory>
+
+struct sqlite3;
+
+namespace ado {
+
+struct Error {
+    int number = 0; // negative provider codes, as ADO reports them
+    QString description;
+};
+
+// Provider error numbers (the HRESULT values ADO reports as numbers).
+constexpr int kErrSyntax = -2147217900;     // 0x80040E14: a statement the engine refused
+constexpr int kErrGeneric = -2147467259;    // 0x80004005: any other provider failure
+constexpr int kErrConnectionClosed = 3709;  // the connection cannot be used
+constexpr int kErrNoCurrentRecord = 3021;   // BOF or EOF is true
+constexpr int kErrNotUpdatable = 3251;      // the result set does not support the operation
+
+enum class CursorLocation { Server = 2, Client = 3 };
+enum class CursorType { ForwardOnly = 0, Keyset = 1, Dynamic = 2, Static = 3 };
+enum class LockType { ReadOnly = 1, Pessimistic = 2, Optimistic = 3, BatchOptimistic = 4 };
+
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    static std::shared_ptr<Connection> Create();
+    ~Connection();
+
+    // Resolves the data source, opens its file (never creates it) and checks the password against
+    // the one the database was made with. userId and password given here override uid= and pwd=.
+    bool Open(const QString& connectionString, const QString& userId, const QString& password, int options,
+              Error* error);
+    void Close();
+    bool IsOpen() const;
+
+    bool BeginTrans(Error* error);
+    bool CommitTrans(Error* error);
+    bool RollbackTrans(Error* error);
+    bool InTransaction() const;
+
+    // Runs one statement with ? placeholders; a text holding a second statement is refused before
+    // anything runs. Parameters, one per placeholder: null QVariant or empty QString bind NULL;
+    // integers and bool bind as 64-bit integers, float and double as double, texts as text, a QDate
+    // as "yyyy-MM-dd", a QDateTime as "yyyy-MM-dd hh:mm:ss", a QByteArray as a blob.
+    bool Execute(const QString& statement, const QVariantList& parameters, qint64* rowsAffected, Error* error);
+    qint64 LastInsertRowId() const;
+
+    sqlite3* handle() const { return db_; }
+
+private:
+    Connection() = default;
+    sqlite3* db_ = nullptr;
+};
+
+class Recordset {
+public:
+    static std::shared_ptr<Recordset> Create();
+
+    void SetCursorLocation(CursorLocation location) { cursorLocation_ = location; }
+    // Runs the query and reads every row (INTEGER as qlonglong, REAL double, TEXT QString, BLOB
+    // QByteArray, NULL a null QVariant). The connection stays alive as long as this result set.
+    bool Open(const QString& statement, const QVariantList& parameters, const std::shared_ptr<Connection>& connection,
+              CursorType cursorType, LockType lockType, int options, Error* error);
+    void Close();
+    bool IsOpen() const { return open_; }
+    std::shared_ptr<Connection> ActiveConnection() const { return connection_; }
+    void DetachConnection() { connection_.reset(); }
+
+    long RecordCount() const { return open_ ? static_cast<long>(rows_.size()) : -1; }
+    bool Bof() const { return position_ < 0 || rows_.isEmpty(); }
+    bool Eof() const { return position_ >= rows_.size() || rows_.isEmpty(); }
+    void MoveFirst() { position_ = 0; }
+    void MoveNext()
+    {
+        if (position_ < rows_.size()) ++position_;
+    }
+    int FieldCount() const { return names_.size(); }
+    QString FieldName(int position) const { return names_.value(position); }
+    // The current row's value (null QVariant for Null, and off the rows).
+    QVariant Field(int position) const;
+    // Null reads as empty text.
+    QString Text(int position) const { return Field(position).toString(); }
+
+    // Updatable only when opened from "select * from <table>" with a lock other than ReadOnly:
+    // AddNew begins a new row, SetField fills it by position, Update inserts it into the table on
+    // the result set's connection (inside any open transaction), appends it as stored (with its
+    // autonumber key) and makes it the current row. Existing rows are not edited through a result set.
+    bool AddNew(Error* error);
+    bool SetField(int position, const QVariant& value, Error* error);
+    bool Update(Error* error);
+
+private:
+    Recordset() = default;
+    std::shared_ptr<Connection> connection_;
+    CursorLocation cursorLocation_ = CursorLocation::Server;
+    bool open_ = false;
+    QStringList names_;
+    QVector<QVector<QVariant>> rows_;
+    int position_ = 0;
+    QString baseTable_; // set for an updatable "select * from t"
+    bool updatable_ = false;
+    bool adding_ = false;
+    QVector<QVariant> newRow_;
+    QVector<bool> newRowSet_;
+};
+
+class Command {
+public:
+    static std::shared_ptr<Command> Create();
+    void SetActiveConnection(const std::shared_ptr<Connection>& connection) { connection_ = connection; }
+    std::shared_ptr<Connection> ActiveConnection() const { return connection_; }
+    void SetCommandText(const QString& text) { text_ = text; }
+    void SetParameters(const QVariantList& parameters) { parameters_ = parameters; }
+    bool Execute(qint64* rowsAffected, int options, Error* error);
+
+private:
+    Command() = default;
+    std::shared_ptr<Connection> connection_;
+    QString text_;
+    QVariantList parameters_;
+};
+
+// A new database file protected with a password: refuses a file that exists; creates it with mode
+// 0600, sets the WAL journal, runs the SQL script and stores a salted keyed hash of the password
+// (which every Open checks), all in one transaction. On failure nothing is left behind.
+bool CreateDatabase(const QString& file, const QString& password, const QString& sqlScript, Error* error);
+// Replaces the stored password hash of an existing database.
+bool SetDatabasePassword(const QString& file, const QString& password, Error* error);
+
+} // namespace ado

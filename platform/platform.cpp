@@ -1,0 +1,1 @@
+// libplatform: the stand-ins live in the module folders beside this file.

@@ -1,0 +1,43 @@
+// In-memory image of one hive: keys by case-folded path, each with the spelling it was created
+// with and its REG_SZ values in the order they were first written.
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <map>
+
+namespace reg::detail {
+
+struct Key {
+    QString path; // "\"-separated, as first written; "" is the hive's root
+    QList<QPair<QString, QString>> values; // name ("" = default value), data
+
+    const QString* Value(const QString& name) const;
+    void SetValue(const QString& name, const QString& data);
+    bool RemoveValue(const QString& name);
+};
+
+class HiveData {
+public:
+    // Drops empty components: "\a\\b\" is "a\b".
+    static QString Normalise(const QString& path);
+
+    const Key* Find(const QString& path) const;
+    Key* Find(const QString& path);
+    // Creates the key and its missing parents; existing parents keep their spelling.
+    Key& Ensure(const QString& path);
+    // Removes the key and everything below it (the root only loses its contents); false when absent.
+    bool RemoveTree(const QString& path);
+    // Last components of the direct subkeys, in folded order.
+    QStringList Children(const QString& path) const;
+
+    const std::map<QString, Key>& Keys() const { return keys_; }
+
+private:
+    static QString Fold(const QString& normalisedPath);
+    std::map<QString, Key> keys_; // the root is kept only when it has values
+};
+
+} // namespace reg::detail
