@@ -78,6 +78,7 @@ bool SQLConfigDataSource(void* /*parentWindow*/, int request, const QString& dri
             return false;
         // One change of the hive, so no reader ever sees the data source half replaced.
         return reg::detail::Edit(Hive::CurrentUser, [&](HiveData& hive) {
+            const HiveData before = hive;
             hive.RemoveTree(KeyOf(dsn));
             auto& key = hive.Ensure(KeyOf(dsn));
             key.SetValue(QStringLiteral("Driver"), driver);
@@ -87,7 +88,8 @@ bool SQLConfigDataSource(void* /*parentWindow*/, int request, const QString& dri
             auto& list = hive.Ensure(kSourceList);
             list.RemoveValue(dsn);
             list.SetValue(dsn, driver);
-            return true;
+            // Registering the same data source again (every start does) leaves the file alone.
+            return !(hive == before);
         });
     case ODBC_CONFIG_DSN: {
         bool found = false;

@@ -17,6 +17,8 @@ struct Key {
     const QString* Value(const QString& name) const;
     void SetValue(const QString& name, const QString& data);
     bool RemoveValue(const QString& name);
+
+    friend bool operator==(const Key&, const Key&) = default;
 };
 
 class HiveData {
@@ -34,6 +36,8 @@ public:
     QStringList Children(const QString& path) const;
 
     const std::map<QString, Key>& Keys() const { return keys_; }
+
+    friend bool operator==(const HiveData&, const HiveData&) = default;
 
 private:
     static QString Fold(const QString& normalisedPath);
