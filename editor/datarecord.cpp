@@ -68,28 +68,30 @@ DataRecord::~DataRecord()
     UnloadBeforeDestroy();
 }
 
+void DataRecord::SetPublicValue(QString& member, const char* name, const QString& value)
+{
+    member = value;
+    trace_ << QString::fromLatin1(name) + u'=' + value;
+}
+
 void DataRecord::SetOpenStatus(const QString& value)
 {
-    openStatus_ = value;
-    trace_ << QStringLiteral("OpenStatus=") + value;
+    SetPublicValue(openStatus_, "OpenStatus", value);
 }
 
 void DataRecord::SetSavebj(const QString& value)
 {
-    savebj_ = value;
-    trace_ << QStringLiteral("Savebj=") + value;
+    SetPublicValue(savebj_, "Savebj", value);
 }
 
 void DataRecord::SetUpdateId(const QString& value)
 {
-    updateId_ = value;
-    trace_ << QStringLiteral("UpdateId=") + value;
+    SetPublicValue(updateId_, "UpdateId", value);
 }
 
 void DataRecord::SetEfilmID(const QString& value)
 {
-    efilmId_ = value;
-    trace_ << QStringLiteral("EfilmID=") + value;
+    SetPublicValue(efilmId_, "EfilmID", value);
 }
 
 void DataRecord::Form_Load()

@@ -47,6 +47,8 @@ protected:
     void Form_Unload() override;
 
 private:
+    void SetPublicValue(QString& member, const char* name, const QString& value);
+
     QString openStatus_;
     QString savebj_;
     QString updateId_;
