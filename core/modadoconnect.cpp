@@ -137,6 +137,12 @@ void CommitReportTrans()
     if (gReportConn) gReportConn->CommitTrans(&error);
 }
 
+void RollbackReportTrans()
+{
+    ado::Error error;
+    if (gReportConn) gReportConn->RollbackTrans(&error);
+}
+
 void CloseAllDb()
 {
     if (gCommand) gCommand->SetActiveConnection(nullptr);

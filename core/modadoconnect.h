@@ -45,6 +45,7 @@ DbResult QueryHostDatabase(const QString& statement, const QVariantList& paramet
 DbResult ExecReportDatabase(const QString& statement, const QVariantList& parameters = {});
 void BeginReportTrans();
 void CommitReportTrans();
+void RollbackReportTrans();
 void CloseAllDb();
 // The module's twin of the entry's UnlockMouse: one shared cursor lock.
 void UnlockMouse();

@@ -113,6 +113,9 @@ private:
     bool adding_ = false;
     QVector<QVariant> newRow_;
     QVector<bool> newRowSet_;
+    // The prepared insert and read-back of the rows added so far, kept while the columns set stay the same.
+    struct UpdateStatements;
+    std::shared_ptr<UpdateStatements> updateStatements_;
 };
 
 class Command {

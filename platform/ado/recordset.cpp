@@ -91,6 +91,7 @@ void Recordset::Close()
     adding_ = false;
     newRow_.clear();
     newRowSet_.clear();
+    updateStatements_.reset();
 }
 
 QVariant Recordset::Field(int position) const
@@ -144,6 +145,13 @@ bool Recordset::SetField(int position, const QVariant& value, Error* error)
     return true;
 }
 
+struct Recordset::UpdateStatements {
+    sqlite3* db = nullptr;
+    QVector<bool> columnsSet;
+    detail::Statement insert;
+    detail::Statement reread;
+};
+
 bool Recordset::Update(Error* error)
 {
     if (!open_ || !updatable_) {
@@ -155,34 +163,53 @@ bool Recordset::Update(Error* error)
         detail::SetClosedError(error);
         return false;
     }
-    QStringList columns;
+    sqlite3* db = connection_->handle();
+    // A restore adds many rows with the same columns: prepare the insert and the read-back once.
+    if (!updateStatements_ || updateStatements_->db != db || updateStatements_->columnsSet != newRowSet_) {
+        auto prepared = std::make_shared<UpdateStatements>();
+        prepared->db = db;
+        prepared->columnsSet = newRowSet_;
+        QStringList columns;
+        for (int i = 0; i < names_.size(); ++i)
+            if (newRowSet_.at(i)) columns << QuoteName(names_.at(i));
+        QString sql = QStringLiteral("INSERT INTO ") + QuoteName(baseTable_);
+        if (columns.isEmpty()) {
+            sql += QStringLiteral(" DEFAULT VALUES");
+        } else {
+            QStringList marks;
+            for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
+            sql += QStringLiteral(" (%1) VALUES (%2)").arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        }
+        prepared->insert = detail::Prepare(db, sql, error);
+        if (!prepared->insert) return false;
+        Error ignored;
+        prepared->reread =
+            detail::Prepare(db, QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(QuoteName(baseTable_)), &ignored);
+        updateStatements_ = prepared;
+    }
     QVariantList values;
-    for (int i = 0; i < names_.size(); ++i) {
-        if (!newRowSet_.at(i)) continue;
-        columns << QuoteName(names_.at(i));
-        values << newRow_.at(i);
+    for (int i = 0; i < names_.size(); ++i)
+        if (newRowSet_.at(i)) values << newRow_.at(i);
+    sqlite3_stmt* insert = updateStatements_->insert.get();
+    sqlite3_reset(insert);
+    sqlite3_clear_bindings(insert);
+    if (!detail::Bind(insert, values, error)) return false;
+    const int rc = sqlite3_step(insert);
+    sqlite3_reset(insert);
+    if (rc != SQLITE_DONE) {
+        detail::SetSqliteError(error, db);
+        return false;
     }
-    QString sql = QStringLiteral("INSERT INTO ") + QuoteName(baseTable_);
-    if (columns.isEmpty()) {
-        sql += QStringLiteral(" DEFAULT VALUES");
-    } else {
-        QStringList marks;
-        for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
-        sql += QStringLiteral(" (%1) VALUES (%2)").arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-    }
-    if (!connection_->Execute(sql, values, nullptr, error)) return false;
 
     // Read the row back as stored: the autonumber key and the values in the column's type.
     QVector<QVariant> row = newRow_;
-    {
-        sqlite3* db = connection_->handle();
-        Error ignored;
-        detail::Statement reread =
-            detail::Prepare(db, QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(QuoteName(baseTable_)), &ignored);
-        if (reread && sqlite3_bind_int64(reread.get(), 1, sqlite3_last_insert_rowid(db)) == SQLITE_OK &&
-            sqlite3_column_count(reread.get()) == names_.size() && sqlite3_step(reread.get()) == SQLITE_ROW) {
-            for (int i = 0; i < names_.size(); ++i) row[i] = detail::ColumnValue(reread.get(), i);
+    if (sqlite3_stmt* reread = updateStatements_->reread.get()) {
+        sqlite3_reset(reread);
+        if (sqlite3_bind_int64(reread, 1, sqlite3_last_insert_rowid(db)) == SQLITE_OK &&
+            sqlite3_column_count(reread) == names_.size() && sqlite3_step(reread) == SQLITE_ROW) {
+            for (int i = 0; i < names_.size(); ++i) row[i] = detail::ColumnValue(reread, i);
         }
+        sqlite3_reset(reread);
     }
     rows_.append(row);
     position_ = int(rows_.size()) - 1;

@@ -1,6 +1,13 @@
 #include "forms/formbase.h"
 
+#include "forms/vbcolor.h"
+#include "win/windowservices.h"
+
 #include <QCloseEvent>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
 
 #include <exception>
 
@@ -29,6 +36,7 @@ void Logged(const char* what, F&& f) noexcept
 FormBase::FormBase(QWidget* parent)
     : QDialog(parent)
 {
+    HwndOf(this); // from now on the form's events pass its procedure chain
 }
 
 FormBase::~FormBase()
@@ -70,6 +78,12 @@ int FormBase::ShowModal()
     if (!loaded_)
         return result();
 
+    struct ModalEntry {
+        FormBase* form; // compared only: the form may be gone when the show returns
+        explicit ModalEntry(FormBase* f) : form(f) { PushModalWindow(f); }
+        ~ModalEntry() { PopModalWindow(form); }
+    } modalEntry(this);
+
     if (ModalHook hook = Hook()) {
         const int answer = hook(this);
         if (loaded_)
@@ -79,11 +93,12 @@ int FormBase::ShowModal()
 
     setWindowModality(Qt::ApplicationModal);
     inModalLoop_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{inModalLoop_};
-    return exec();
+    // exec() deletes a form that has Qt::WA_DeleteOnClose before it returns.
+    QPointer<FormBase> self(this);
+    const int code = exec();
+    if (self)
+        inModalLoop_ = false;
+    return code;
 }
 
 void FormBase::Unload()
@@ -122,8 +137,12 @@ void FormBase::RunUnloadLogged(const char* where) noexcept
 void FormBase::paintEvent(QPaintEvent* event)
 {
     QDialog::paintEvent(event);
-    if (loaded_)
-        Logged("paint", [this] { Form_Paint(); });
+    if (!loaded_)
+        return;
+    inPaint_ = true;
+    Logged("paint", [this] { Form_Paint(); });
+    painter_.reset();
+    inPaint_ = false;
 }
 
 void FormBase::resizeEvent(QResizeEvent* event)
@@ -148,4 +167,110 @@ void FormBase::done(int result)
 {
     RunUnloadLogged("unload on close");
     QDialog::done(result);
+}
+
+HWND FormBase::hWnd() const
+{
+    return HwndOf(const_cast<FormBase*>(this));
+}
+
+int FormBase::WindowState() const
+{
+    return WindowStateOf(this);
+}
+
+void FormBase::SetWindowState(int state)
+{
+    SetWindowStateOf(this, state);
+}
+
+int FormBase::BorderStyle() const
+{
+    return BorderStyleOf(this);
+}
+
+void FormBase::SetBorderStyle(int style)
+{
+    SetBorderStyleOf(this, style);
+}
+
+int FormBase::ScaleWidth() const
+{
+    return vb::PixelsToTwips(width());
+}
+
+int FormBase::ScaleHeight() const
+{
+    return vb::PixelsToTwips(height());
+}
+
+int FormBase::Left() const
+{
+    return vb::PixelsToTwips(frameGeometry().x());
+}
+
+int FormBase::Top() const
+{
+    return vb::PixelsToTwips(frameGeometry().y());
+}
+
+int FormBase::Width() const
+{
+    return vb::PixelsToTwips(frameGeometry().width());
+}
+
+int FormBase::Height() const
+{
+    return vb::PixelsToTwips(frameGeometry().height());
+}
+
+void FormBase::Move(int left, int top, int width, int height)
+{
+    const QSize frame = frameGeometry().size() - size();
+    move(vb::TwipsToPixels(left), vb::TwipsToPixels(top));
+    resize(QSize(vb::TwipsToPixels(width), vb::TwipsToPixels(height)) - frame);
+}
+
+bool FormBase::Enabled() const
+{
+    return isEnabled() && !IsBlockedByModal(this);
+}
+
+QPainter* FormBase::PaintPainter()
+{
+    if (!inPaint_) {
+        qWarning("form %s: PaintPicture outside its Paint event draws nothing", metaObject()->className());
+        return nullptr;
+    }
+    if (!painter_)
+        painter_ = std::make_unique<QPainter>(this);
+    return painter_->isActive() ? painter_.get() : nullptr;
+}
+
+void FormBase::PaintPicture(const QImage& picture, int x, int y)
+{
+    PaintPicture(picture, x, y, vb::PixelsToTwips(picture.width()), vb::PixelsToTwips(picture.height()));
+}
+
+void FormBase::PaintPicture(const QImage& picture, int x, int y, int width, int height)
+{
+    if (QPainter* painter = PaintPainter()) {
+        painter->drawImage(QRect(vb::TwipsToPixels(x), vb::TwipsToPixels(y), vb::TwipsToPixels(width),
+                               vb::TwipsToPixels(height)),
+            picture);
+    }
+}
+
+void FormBase::PaintPicture(const QPixmap& picture, int x, int y)
+{
+    PaintPicture(picture, x, y, vb::PixelsToTwips(picture.width()), vb::PixelsToTwips(picture.height()));
+}
+
+void FormBase::PaintPicture(const QPixmap& picture, int x, int y, int width, int height)
+{
+    if (QPainter* painter = PaintPainter()) {
+        painter->drawPixmap(QRect(vb::TwipsToPixels(x), vb::TwipsToPixels(y), vb::TwipsToPixels(width),
+                                vb::TwipsToPixels(height)),
+            picture);
+    }
 }

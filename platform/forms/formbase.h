@@ -5,8 +5,15 @@
 // does not load it again (its fields keep their last values) and a show returns at once.
 #pragma once
 
+#include "win/wndproc.h"
+
 #include <QDialog>
 #include <functional>
+#include <memory>
+
+class QImage;
+class QPainter;
+class QPixmap;
 
 class FormBase : public QDialog {
     Q_OBJECT
@@ -28,6 +35,9 @@ public:
     // Runs Form_Unload (once in the form's life) and closes the form; inside the form's own
     // event handlers the modal loop ends when the handler has returned. An exception of
     // Form_Unload reaches the caller; the form counts as unloaded all the same.
+    // Nothing is destroyed here, so a control may unload its form from its own event handler;
+    // a form that deletes itself on close (Qt::WA_DeleteOnClose) goes once that handler has
+    // returned to the event loop. The control must still not rely on the form afterwards.
     void Unload();
 
     // While set, ShowModal calls the hook instead of running the loop (a test drives the form
@@ -35,6 +45,33 @@ public:
     // loaded is unloaded when the hook returns.
     using ModalHook = std::function<int(FormBase*)>;
     static void SetModalHook(ModalHook hook);
+
+    // Window services, in VB's terms. Positions and sizes are in twips, 15 per pixel. The inner
+    // (scale) area is the whole widget: a skinned form draws its caption and frame itself.
+    // The form's messages pass its procedure chain (win/wndproc.h) from construction on.
+    HWND hWnd() const;
+    int WindowState() const; // 0 normal, 1 minimised, 2 maximised (win/windowservices.h)
+    void SetWindowState(int state);
+    int BorderStyle() const; // 0 none ... 5 sizable tool window; 2 until one is put
+    void SetBorderStyle(int style);
+    int ScaleWidth() const;
+    int ScaleHeight() const;
+    // The outer extent, window manager frame included.
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    void Move(int left, int top, int width, int height);
+    // False while a modal window above the form is open (or the widget is disabled).
+    bool Enabled() const;
+    // Paints the picture onto the form during its Paint event, at (x, y) in twips from the top
+    // left of the form, at its own size or stretched to width x height twips (no smoothing);
+    // outside the Paint event nothing is drawn. Form_Paint must not hold a painter of its own on
+    // the form while it calls this.
+    void PaintPicture(const QImage& picture, int x, int y);
+    void PaintPicture(const QImage& picture, int x, int y, int width, int height);
+    void PaintPicture(const QPixmap& picture, int x, int y);
+    void PaintPicture(const QPixmap& picture, int x, int y, int width, int height);
 
 public slots:
     // Every way the dialog closes (accept, reject, Escape) runs the unload.
@@ -66,10 +103,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QPainter* PaintPainter();
     void RunUnload();
     void RunUnloadLogged(const char* where) noexcept;
     bool loaded_ = false;
     bool loading_ = false;
     bool unloaded_ = false;
     bool inModalLoop_ = false;
+    bool inPaint_ = false;
+    std::unique_ptr<QPainter> painter_; // opened by the first PaintPicture of a Paint event
 };

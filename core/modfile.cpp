@@ -1,0 +1,489 @@
+#include "modfile.h"
+
+#include "forms/msgbox.h"
+#include "modadoconnect.h"
+#include "text/cp936.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QVariant>
+#include <QtEndian>
+
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <exception>
+#include <optional>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kTableColumns = 38;        // ctid and the 37 columns a backup holds
+constexpr int kValues = 37;              // values per row: columns 1 (brname) to 37 (yx)
+constexpr qsizetype kHeaderSize = 21;    // signature, data position, row count, array descriptor
+constexpr qsizetype kMinRowSize = 2 * kValues; // a row of empty values
+constexpr qsizetype kMaxValueBytes = 32767;
+constexpr qint32 kDataPosition = 8;      // 1-based position of the row count
+const QByteArray kSignature = QByteArrayLiteral("RBK");
+
+const QString kErrorTitle = QStringLiteral("错误");
+const QString kInfoTitle = QStringLiteral("提示");
+const QString kFileErrorTitle = QStringLiteral("文件错误");
+const QString kBackupDone = QStringLiteral("备份数据库成功!");
+const QString kRestoreDone = QStringLiteral("恢复数据库成功!");
+const QString kWrongFile = QStringLiteral("你选择的文件不是本软件的备份文件!\r\n\r\n请选择正确的文件再进行还原操作");
+
+// Physical order of table reports.
+const std::array<const char*, kTableColumns> kColumnNames = {
+    "ctid",      "brname",    "sex",       "age",       "ageunit",          "bedid",    "sectionoffice", "utpatientid",
+    "inpatientid", "pgdate",  "pgtime",    "rpdate",    "pgdr",             "rpdr",     "facility",      "times",
+    "part",      "checktechnique", "checkname", "checksymptom", "checkconclusion", "obligate1", "obligate2", "obligate3",
+    "obligate4", "obligate5", "StudyInstanceUID", "Modality", "pic1",       "pic2",     "pic3",          "pic4",
+    "jcmc",      "xl",        "crjcfs",    "crjp",      "crfh",             "yx"};
+
+enum class Kind { Text, Date, Real, Integer };
+
+Kind KindOf(int column)
+{
+    switch (column) {
+    case 11: return Kind::Date;    // rpdate
+    case 15: return Kind::Real;    // times
+    case 21: return Kind::Integer; // obligate1
+    default: return Kind::Text;
+    }
+}
+
+QString ColumnName(int column)
+{
+    return QString::fromLatin1(kColumnNames[size_t(column)]);
+}
+
+void ShowError(const QString& text)
+{
+    MsgBox(text, vb::vbOKOnly | vb::vbCritical, kErrorTitle);
+}
+
+// A date as Windows writes it in a Chinese locale (2008-5-3, 2008/5/3, zero-padded or not) to the
+// stored form yyyy-MM-dd; empty when it is no date.
+QString ToIsoDate(const QString& text)
+{
+    const QString date = text.trimmed();
+    qsizetype at = 0;
+    // Reads between min and max digits into *value.
+    const auto number = [&](int min, int max, int* value) {
+        int digits = 0;
+        *value = 0;
+        while (at < date.size() && digits < max && date[at] >= u'0' && date[at] <= u'9') {
+            *value = *value * 10 + (date[at].unicode() - u'0');
+            ++at;
+            ++digits;
+        }
+        return digits >= min;
+    };
+    int year = 0, month = 0, day = 0;
+    if (!number(4, 4, &year) || at >= date.size()) return {};
+    const QChar separator = date[at++];
+    if (separator != u'-' && separator != u'/') return {};
+    if (!number(1, 2, &month) || at >= date.size() || date[at++] != separator) return {};
+    if (!number(1, 2, &day) || at != date.size() || !QDate(year, month, day).isValid()) return {};
+    QString iso = QStringLiteral("0000-00-00");
+    const auto put = [&iso](qsizetype end, int value) {
+        for (qsizetype i = end; value > 0; --i, value /= 10) iso[i] = QChar(u'0' + value % 10);
+    };
+    put(3, year);
+    put(6, month);
+    put(9, day);
+    return iso;
+}
+
+// A value's text (never empty) to the value its column stores; false when it does not convert.
+bool ToColumnValue(Kind kind, const QString& text, QVariant* value)
+{
+    switch (kind) {
+    case Kind::Text:
+        *value = text;
+        return true;
+    case Kind::Date: {
+        const QString iso = ToIsoDate(text);
+        if (iso.isEmpty()) return false;
+        *value = iso;
+        return true;
+    }
+    case Kind::Real: {
+        bool ok = false;
+        const double number = text.trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(number)) return false;
+        *value = number;
+        return true;
+    }
+    case Kind::Integer: {
+        bool ok = false;
+        const qlonglong number = text.trimmed().toLongLong(&ok);
+        if (!ok) return false;
+        *value = number;
+        return true;
+    }
+    }
+    return false;
+}
+
+// A stored value's text in the file: numbers in their shortest exact decimal form, everything else
+// as stored (dates are stored as yyyy-MM-dd); Null is empty.
+QString TextOf(const QVariant& value)
+{
+    if (value.isNull()) return {};
+    switch (value.typeId()) {
+    case QMetaType::Double: return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QMetaType::LongLong: return QString::number(value.toLongLong());
+    default: return value.toString();
+    }
+}
+
+bool IsAscii(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80) return false;
+    return true;
+}
+
+std::optional<QByteArray> EncodeValue(const QString& text)
+{
+    if (IsAscii(text)) return text.toLatin1();
+    return ansi::Encode(text);
+}
+
+void AppendLe16(QByteArray& bytes, quint16 value)
+{
+    const quint16 le = qToLittleEndian(value);
+    bytes.append(reinterpret_cast<const char*>(&le), 2);
+}
+
+void AppendLe32(QByteArray& bytes, qint32 value)
+{
+    const qint32 le = qToLittleEndian(value);
+    bytes.append(reinterpret_cast<const char*>(&le), 4);
+}
+
+// The whole backup file of the result set's rows; false with the reason when a value cannot be
+// written so that a restore gives it back.
+bool BuildBackup(ado::Recordset& rows, QByteArray* bytes, QString* error)
+{
+    if (rows.FieldCount() != kTableColumns) {
+        *error = QStringLiteral("报告表有%1列，不是备份格式的%2列").arg(rows.FieldCount()).arg(kTableColumns);
+        return false;
+    }
+    const qint32 count = qint32(rows.RecordCount());
+    bytes->clear();
+    bytes->reserve(kHeaderSize + (qsizetype(count) + 1) * kMinRowSize * 4);
+    bytes->append(kSignature);
+    AppendLe32(*bytes, kDataPosition);
+    AppendLe32(*bytes, count);
+    AppendLe16(*bytes, 1);         // one dimension
+    AppendLe32(*bytes, count + 1); // element count: the reports and the closing empty row
+    AppendLe32(*bytes, 0);         // lower bound
+    for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
+        for (int column = 1; column <= kValues; ++column) {
+            const QString text = TextOf(rows.Field(column));
+            if (text.isEmpty()) {
+                AppendLe16(*bytes, 0);
+                continue;
+            }
+            const auto report = [&rows] { return TextOf(rows.Field(0)); }; // the report's key, for a message
+            QVariant ignored;
+            if (KindOf(column) != Kind::Text && !ToColumnValue(KindOf(column), text, &ignored)) {
+                *error = QStringLiteral("报告%1的%2“%3”不是有效的值，无法备份").arg(report(), ColumnName(column), text);
+                return false;
+            }
+            const std::optional<QByteArray> encoded = EncodeValue(text);
+            if (!encoded) {
+                *error = QStringLiteral("报告%1的%2含有备份文件无法保存的字符").arg(report(), ColumnName(column));
+                return false;
+            }
+            if (encoded->size() > kMaxValueBytes) {
+                *error = QStringLiteral("报告%1的%2有%3字节，超过备份文件允许的%4字节")
+                             .arg(report(), ColumnName(column))
+                             .arg(encoded->size())
+                             .arg(kMaxValueBytes);
+                return false;
+            }
+            AppendLe16(*bytes, quint16(encoded->size()));
+            bytes->append(*encoded);
+        }
+    }
+    bytes->append(QByteArray(kMinRowSize, '\0')); // the closing empty row
+    return true;
+}
+
+QString SystemError(const QString& what, const QString& path, int number)
+{
+    return QStringLiteral("%1“%2”：%3").arg(what, path, qt_error_string(number));
+}
+
+bool WriteAll(int fd, const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
+// Writes bytes to a new file of mode 0600 beside path and renames it over path once it is complete
+// and on disk: path holds either its old content or all of the new.
+bool ReplaceFile(const QString& path, const QByteArray& bytes, QString* error)
+{
+    const QFileInfo target(path);
+    const QString folder = target.absolutePath();
+    QByteArray temporary = QFile::encodeName(folder + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        *error = SystemError(QStringLiteral("无法写入备份文件"), path, errno);
+        return false;
+    }
+    bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    int number = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        number = errno;
+    }
+    if (ok && ::rename(temporary.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
+        ok = false;
+        number = errno;
+    }
+    if (!ok) {
+        ::unlink(temporary.constData());
+        *error = SystemError(QStringLiteral("无法写入备份文件"), path, number);
+        return false;
+    }
+    const int folderFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) { // the rename itself on disk; the backup is complete either way
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
+    return true;
+}
+
+using RowValues = std::array<QVariant, kValues + 1>; // by column position; [0] unused
+
+// Reads the row that begins at *position (row index 0-based) and converts each value to its
+// column's kind; a null QVariant for an empty value. Moves *position past the row.
+bool ReadRow(const QByteArray& bytes, qsizetype* position, qint32 row, RowValues* values, QString* error)
+{
+    const char* data = bytes.constData();
+    const qsizetype size = bytes.size();
+    qsizetype at = *position;
+    for (int column = 1; column <= kValues; ++column) {
+        if (size - at < 2) {
+            *error = QStringLiteral("备份文件不完整：第%1条报告缺少数据").arg(row + 1);
+            return false;
+        }
+        const qsizetype length = qFromLittleEndian<quint16>(data + at);
+        at += 2;
+        if (size - at < length) {
+            *error = QStringLiteral("备份文件不完整：第%1条报告缺少数据").arg(row + 1);
+            return false;
+        }
+        QVariant& value = (*values)[size_t(column)];
+        value.clear();
+        if (length > 0) {
+            const QByteArray raw = QByteArray::fromRawData(data + at, length);
+            // CP936 has no U+FFFD: a replacement character marks bytes that are no CP936 text.
+            const QString text = ansi::Decode(raw);
+            if (text.contains(QChar::ReplacementCharacter)) {
+                *error = QStringLiteral("备份文件第%1条报告的%2不是有效的文字").arg(row + 1).arg(ColumnName(column));
+                return false;
+            }
+            if (!ToColumnValue(KindOf(column), text, &value)) {
+                *error = QStringLiteral("备份文件第%1条报告的%2“%3”不是有效的值").arg(row + 1).arg(ColumnName(column), text);
+                return false;
+            }
+        }
+        at += length;
+    }
+    *position = at;
+    return true;
+}
+
+// Checks the whole file after its signature: the row count against the file's size, every row
+// complete, every value convertible. Gives where each row begins.
+bool CheckBackup(const QByteArray& bytes, std::vector<qsizetype>* rowStarts, QString* error)
+{
+    if (bytes.size() < kHeaderSize) {
+        *error = QStringLiteral("备份文件不完整：缺少文件头");
+        return false;
+    }
+    const qint32 count = qFromLittleEndian<qint32>(bytes.constData() + 7);
+    if (count < 1 || count > (bytes.size() - kHeaderSize) / kMinRowSize) {
+        *error = QStringLiteral("备份文件的报告数%1与文件大小不符").arg(count);
+        return false;
+    }
+    rowStarts->clear();
+    rowStarts->reserve(size_t(count));
+    qsizetype position = kHeaderSize;
+    RowValues values;
+    for (qint32 row = 0; row < count; ++row) {
+        rowStarts->push_back(position);
+        if (!ReadRow(bytes, &position, row, &values, error)) return false;
+    }
+    return true; // the closing empty row and anything after it are not read
+}
+
+// Rolls back the restore's transaction on every way out that did not commit it.
+class RestoreTransaction {
+public:
+    bool Begin()
+    {
+        if (!gReportConn || gReportConn->InTransaction()) return false; // not ours to use
+        BeginReportTrans();
+        began_ = gReportConn->InTransaction();
+        return began_;
+    }
+    bool Commit()
+    {
+        CommitReportTrans();
+        if (gReportConn && gReportConn->InTransaction()) return false;
+        began_ = false;
+        return true;
+    }
+    ~RestoreTransaction()
+    {
+        if (began_ && gReportConn && gReportConn->InTransaction()) RollbackReportTrans();
+    }
+
+private:
+    bool began_ = false;
+};
+
+// Inserts the checked rows through the empty result set of the report table; false with the reason.
+bool InsertRows(ado::Recordset& table, const QByteArray& bytes, const std::vector<qsizetype>& rowStarts, QString* error)
+{
+    RowValues values;
+    ado::Error failure;
+    for (size_t row = 0; row < rowStarts.size(); ++row) {
+        qsizetype position = rowStarts[row];
+        if (!ReadRow(bytes, &position, qint32(row), &values, error)) return false;
+        if (!table.AddNew(&failure)) {
+            *error = failure.description;
+            return false;
+        }
+        for (int column = 1; column <= kValues; ++column) {
+            const QVariant& value = values[size_t(column)];
+            if (!value.isNull() && !table.SetField(column, value, &failure)) {
+                *error = failure.description;
+                return false;
+            }
+        }
+        if (!table.Update(&failure)) {
+            *error = failure.description;
+            return false;
+        }
+    }
+    return true;
+}
+
+void Backup(const QString& path)
+{
+    const DbResult result = QueryReportDatabase(QStringLiteral("select * from reports order by ctid"));
+    if (result.number != 0 || !result.data) {
+        ShowError(result.text);
+        return;
+    }
+    QByteArray bytes;
+    QString error;
+    const bool built = BuildBackup(*result.data, &bytes, &error);
+    result.data->Close(); // the rows are in the bytes now
+    if (!built || !ReplaceFile(path, bytes, &error)) {
+        ShowError(error);
+        return;
+    }
+    MsgBox(kBackupDone, vb::vbOKOnly | vb::vbInformation, kInfoTitle);
+}
+
+void Restore(const QString& path)
+{
+    QByteArray bytes;
+    {
+        QFile file(path);
+        if (!file.exists()) {
+            MsgBox(kWrongFile, vb::vbOKOnly | vb::vbCritical, kFileErrorTitle);
+            return;
+        }
+        if (!file.open(QIODevice::ReadOnly)) {
+            ShowError(QStringLiteral("无法读取文件“%1”：%2").arg(path, file.errorString()));
+            return;
+        }
+        bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            ShowError(QStringLiteral("无法读取文件“%1”：%2").arg(path, file.errorString()));
+            return;
+        }
+    }
+    if (!bytes.startsWith(kSignature)) {
+        MsgBox(kWrongFile, vb::vbOKOnly | vb::vbCritical, kFileErrorTitle);
+        return;
+    }
+    std::vector<qsizetype> rowStarts;
+    QString error;
+    if (!CheckBackup(bytes, &rowStarts, &error)) {
+        ShowError(error);
+        return;
+    }
+
+    RestoreTransaction transaction;
+    if (!transaction.Begin()) {
+        ShowError(QStringLiteral("无法开始数据库事务，报告没有改变"));
+        return;
+    }
+    const DbResult deleted = ExecReportDatabase(QStringLiteral("delete from reports"));
+    if (deleted.number != 0) {
+        ShowError(deleted.text);
+        return;
+    }
+    const DbResult table = QueryReportDatabase(QStringLiteral("select * from reports"));
+    if ((table.number != 0 && table.number != kNoRows) || !table.data) {
+        ShowError(table.text);
+        return;
+    }
+    const bool inserted = InsertRows(*table.data, bytes, rowStarts, &error);
+    table.data->Close(); // the inserted rows stay in the database only
+    if (!inserted) {
+        ShowError(error);
+        return;
+    }
+    if (!transaction.Commit()) {
+        ShowError(QStringLiteral("无法提交数据库事务，报告没有改变"));
+        return;
+    }
+    MsgBox(kRestoreDone, vb::vbOKOnly | vb::vbInformation, kInfoTitle);
+}
+
+} // namespace
+
+void BackupReports(const QString& path)
+{
+    try {
+        Backup(path);
+    } catch (const std::exception& failure) {
+        ShowError(QString::fromLocal8Bit(failure.what()));
+    }
+}
+
+void RestoreReports(const QString& path)
+{
+    try {
+        Restore(path); // its transaction is rolled back on the way out
+    } catch (const std::exception& failure) {
+        ShowError(QString::fromLocal8Bit(failure.what()));
+    }
+}
