@@ -41,6 +41,8 @@ struct Probe {
 
 } // namespace
 
+Q_DECLARE_METATYPE(Probe)
+
 class PaintTest : public QObject {
     Q_OBJECT
     std::unique_ptr<Form> form_;
@@ -467,8 +469,6 @@ private slots:
         QCOMPARE(int(qnmenu::SplitRGB(0x80000005).blue), 0); // a system-colour reference by its low bytes
     }
 };
-
-Q_DECLARE_METATYPE(QList<Probe>)
 
 QTEST_MAIN(PaintTest)
 #include "paint_test.moc"
