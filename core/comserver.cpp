@@ -1,49 +1,11 @@
 // The component's self-registration and class factory.
+#include "activex/classfactory.h"
 #include "clsreport.h"
 #include "com/registration.h"
-
-#include <atomic>
 
 #define REPCORE_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
-std::atomic<long> gServerLocks{0};
-
-class ClsreportFactory final : public IClassFactory {
-public:
-    HRESULT QueryInterface(REFIID iid, void** object) override
-    {
-        if (!object) return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IClassFactory) {
-            *object = static_cast<IClassFactory*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return 2; } // one static factory per process
-    ULONG Release() override { return 1; }
-    HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override
-    {
-        if (!object) return E_POINTER;
-        *object = nullptr;
-        if (outer) return CLASS_E_NOAGGREGATION;
-        try {
-            auto* instance = new Clsreport;
-            const HRESULT hr = instance->QueryInterface(iid, object);
-            instance->Release();
-            return hr;
-        } catch (...) {
-            return E_OUTOFMEMORY;
-        }
-    }
-    HRESULT LockServer(bool lock) override
-    {
-        gServerLocks += lock ? 1 : -1;
-        return S_OK;
-    }
-};
-
 ClassRegistration ClassEntry()
 {
     ClassRegistration entry;
@@ -69,16 +31,12 @@ TypeLibRegistration TypeLibEntry()
 
 REPCORE_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object)
 {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (!(clsid == CLSID_Clsreport)) return CLASS_E_CLASSNOTAVAILABLE;
-    static ClsreportFactory factory;
-    return factory.QueryInterface(iid, object);
+    return ClassFactory<Clsreport>::Get(clsid, CLSID_Clsreport, iid, object);
 }
 
 REPCORE_EXPORT HRESULT DllCanUnloadNow()
 {
-    return (Clsreport::ObjectCount() == 0 && gServerLocks == 0) ? S_OK : S_FALSE;
+    return (Clsreport::ObjectCount() == 0 && ClassFactory<Clsreport>::Locks() == 0) ? S_OK : S_FALSE;
 }
 
 REPCORE_EXPORT HRESULT DllRegisterServer()

@@ -1,5 +1,6 @@
 #include "fakereport.h"
 
+#include "activex/classfactory.h"
 #include "com/clsreport.h"
 
 namespace {
@@ -55,27 +56,6 @@ private:
     ULONG references_ = 1;
 };
 
-class Factory final : public IClassFactory {
-public:
-    HRESULT QueryInterface(REFIID iid, void** object) override
-    {
-        if (iid == IID_IUnknown || iid == IID_IClassFactory) {
-            *object = this;
-            return S_OK;
-        }
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return 2; }
-    ULONG Release() override { return 1; }
-    HRESULT CreateInstance(IUnknown*, REFIID iid, void** object) override
-    {
-        auto* report = new FakeReport;
-        const HRESULT hr = report->QueryInterface(iid, object);
-        report->Release();
-        return hr;
-    }
-    HRESULT LockServer(bool) override { return S_OK; }
-};
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) FakeReportState* FakeReport_State()
@@ -85,7 +65,5 @@ extern "C" __attribute__((visibility("default"))) FakeReportState* FakeReport_St
 
 extern "C" __attribute__((visibility("default"))) HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object)
 {
-    static Factory factory;
-    if (!(clsid == CLSID_Clsreport)) return CLASS_E_CLASSNOTAVAILABLE;
-    return factory.QueryInterface(iid, object);
+    return ClassFactory<FakeReport>::Get(clsid, CLSID_Clsreport, iid, object);
 }

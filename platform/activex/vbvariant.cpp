@@ -301,35 +301,31 @@ Result<QString> VbVariant::ToText() const
     return MakeError(vb::kErrTypeMismatch);
 }
 
+namespace {
+template <class T>
+Result<VbVariant> AsVariant(const Result<T>& converted)
+{
+    return converted ? Result<VbVariant>(VbVariant(*converted)) : Result<VbVariant>(converted.error());
+}
+} // namespace
+
 Result<VbVariant> VbVariant::ConvertedTo(Type type) const
 {
     if (type == type_)
         return *this;
     switch (type) {
-    case Type::Integer: {
-        const auto v = ToInteger();
-        return v ? Result<VbVariant>(VbVariant(*v)) : Result<VbVariant>(v.error());
-    }
-    case Type::Long: {
-        const auto v = ToLong();
-        return v ? Result<VbVariant>(VbVariant(*v)) : Result<VbVariant>(v.error());
-    }
-    case Type::Single: {
-        const auto v = ToSingle();
-        return v ? Result<VbVariant>(VbVariant(*v)) : Result<VbVariant>(v.error());
-    }
-    case Type::Double: {
-        const auto v = ToDouble();
-        return v ? Result<VbVariant>(VbVariant(*v)) : Result<VbVariant>(v.error());
-    }
-    case Type::Boolean: {
-        const auto v = ToBoolean();
-        return v ? Result<VbVariant>(VbVariant(*v)) : Result<VbVariant>(v.error());
-    }
-    case Type::String: {
-        const auto v = ToText();
-        return v ? Result<VbVariant>(VbVariant(*v)) : Result<VbVariant>(v.error());
-    }
+    case Type::Integer:
+        return AsVariant(ToInteger());
+    case Type::Long:
+        return AsVariant(ToLong());
+    case Type::Single:
+        return AsVariant(ToSingle());
+    case Type::Double:
+        return AsVariant(ToDouble());
+    case Type::Boolean:
+        return AsVariant(ToBoolean());
+    case Type::String:
+        return AsVariant(ToText());
     case Type::Object:
         return MakeError(vb::kErrTypeMismatch); // only an object is an object
     case Type::Empty:

@@ -2,6 +2,7 @@
 
 #include "controls/button/huebtnproxy.h"
 #include "forms/msgbox.h"
+#include "pages/pagelayout.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,24 +11,9 @@
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
-
-template <class W>
-W* Place(W* widget, const char* name, int left, int top, int width, int height)
-{
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
-    return widget;
-}
-
-QLabel* Label(QWidget* page, const char* name, const char* text, int left, int top, int width, int height)
-{
-    return Place(new QLabel(QString::fromUtf8(text), page), name, left, top, width, height);
-}
-
 QComboBox* List(QWidget* page, const char* name, const QStringList& entries, int left, int top, int width, int height)
 {
-    auto* list = Place(new QComboBox(page), name, left, top, width, height);
+    auto* list = PlaceTwips(new QComboBox(page), name, left, top, width, height);
     list->addItems(entries); // entry n stands for value n
     list->setCurrentIndex(-1);
     return list;
@@ -47,31 +33,31 @@ ButtonPage::ButtonPage(QWidget* parent)
     : PropertyPage(parent)
 {
     setFont(QFont(QStringLiteral("宋体"), 9));
-    resize(5925 / kTwipsPerPixel, 3495 / kTwipsPerPixel);
+    resize(vb::TwipsToPixels(5925), vb::TwipsToPixels(3495));
 
     const QStringList borders = {QStringLiteral("0 - 无边框"), QStringLiteral("1 - FLAT边框"),
                                  QStringLiteral("2 - 3D凸边框"), QStringLiteral("3 - 3D凹边框"),
                                  QStringLiteral("4 - 3D凸边框+FLAT边框"), QStringLiteral("5 - 3D凹边框+FLAT边框")};
 
-    Label(this, "lblPersent", "Persent:(图形部分所占百分比)", 90, 120, 2565, 240);
-    txtPersent_ = Place(new QLineEdit(this), "txtPersent", 90, 375, 2445, 330);
-    Label(this, "lblStyle", "Style:(图标和文字的布局)", 90, 765, 2565, 240);
+    TwipsLabel(this, "lblPersent", "Persent:(图形部分所占百分比)", 90, 120, 2565, 240);
+    txtPersent_ = PlaceTwips(new QLineEdit(this), "txtPersent", 90, 375, 2445, 330);
+    TwipsLabel(this, "lblStyle", "Style:(图标和文字的布局)", 90, 765, 2565, 240);
     txtStyle_ = List(this, "txtStyle", {QStringLiteral("0 - 左右"), QStringLiteral("1 - 上下")}, 90, 1035, 2445, 300);
-    Label(this, "lblImageSize", "ImageSize:(bmp为图标的大小)", 90, 1425, 2700, 240);
-    txtImageSize_ = Place(new QLineEdit(this), "txtImageSize", 90, 1665, 2445, 330);
-    Label(this, "lblCaption", "Caption:(按扭文字)", 90, 2070, 2700, 240);
-    txtCaption_ = Place(new QLineEdit(this), "txtCaption", 90, 2325, 2445, 330);
-    Label(this, "lblKeys", "Keys:(快捷键)", 120, 2760, 3180, 240);
-    txtKeys_ = Place(new QLineEdit(this), "txtKeys", 120, 3000, 2445, 330);
-    Label(this, "lblBorderStyleOut", "BorderStyleOut: (常态下边框样式)", 2760, 120, 3060, 240);
+    TwipsLabel(this, "lblImageSize", "ImageSize:(bmp为图标的大小)", 90, 1425, 2700, 240);
+    txtImageSize_ = PlaceTwips(new QLineEdit(this), "txtImageSize", 90, 1665, 2445, 330);
+    TwipsLabel(this, "lblCaption", "Caption:(按扭文字)", 90, 2070, 2700, 240);
+    txtCaption_ = PlaceTwips(new QLineEdit(this), "txtCaption", 90, 2325, 2445, 330);
+    TwipsLabel(this, "lblKeys", "Keys:(快捷键)", 120, 2760, 3180, 240);
+    txtKeys_ = PlaceTwips(new QLineEdit(this), "txtKeys", 120, 3000, 2445, 330);
+    TwipsLabel(this, "lblBorderStyleOut", "BorderStyleOut: (常态下边框样式)", 2760, 120, 3060, 240);
     txtBorderStyleOut_ = List(this, "txtBorderStyleOut", borders, 2760, 390, 2895, 300);
-    Label(this, "lblBorderStyleMove", "BorderStyleMove:(得到焦点边框样式)", 2760, 765, 3060, 360);
+    TwipsLabel(this, "lblBorderStyleMove", "BorderStyleMove:(得到焦点边框样式)", 2760, 765, 3060, 360);
     txtBorderStyleMove_ = List(this, "txtBorderStyleMove", borders, 2760, 1035, 2895, 300);
-    Label(this, "lblBorderStyleDown", "BorderStyleDown:(鼠标按下边框样式)", 2760, 1440, 3060, 360);
+    TwipsLabel(this, "lblBorderStyleDown", "BorderStyleDown:(鼠标按下边框样式)", 2760, 1440, 3060, 360);
     txtBorderStyleDown_ = List(this, "txtBorderStyleDown", borders, 2760, 1680, 2895, 300);
-    Label(this, "lblToolTipText", "ToolTipText:(按扭说明文字)", 2760, 2085, 2700, 240);
-    txtTipText_ = Place(new QLineEdit(this), "txtTipText", 2760, 2325, 2865, 330);
-    chkEnabled_ = Place(new QCheckBox(QStringLiteral("是否有效"), this), "chkEnabled", 2760, 3000, 2340, 285);
+    TwipsLabel(this, "lblToolTipText", "ToolTipText:(按扭说明文字)", 2760, 2085, 2700, 240);
+    txtTipText_ = PlaceTwips(new QLineEdit(this), "txtTipText", 2760, 2325, 2865, 330);
+    chkEnabled_ = PlaceTwips(new QCheckBox(QStringLiteral("是否有效"), this), "chkEnabled", 2760, 3000, 2340, 285);
 
     const QList<QWidget*> tabOrder = {txtPersent_, txtImageSize_, txtCaption_, chkEnabled_, txtTipText_,
                                       txtBorderStyleOut_, txtBorderStyleMove_, txtBorderStyleDown_, txtStyle_,

@@ -2,6 +2,7 @@
 
 #include "controls/menu/menuproxy.h"
 #include "forms/msgbox.h"
+#include "pages/pagelayout.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,26 +11,11 @@
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
-
-template <class W>
-W* Place(W* widget, const char* name, int left, int top, int width, int height)
-{
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
-    return widget;
-}
-
-QLabel* Label(QWidget* page, const char* name, const char* text, int left, int top, int width, int height)
-{
-    return Place(new QLabel(QString::fromUtf8(text), page), name, left, top, width, height);
-}
-
 // An editable list whose entry positions are the style numbers; it starts with no entry chosen.
 QComboBox* StyleList(QWidget* page, const char* name, const QStringList& entries, int left, int top, int width,
                      int height)
 {
-    auto* list = Place(new QComboBox(page), name, left, top, width, height);
+    auto* list = PlaceTwips(new QComboBox(page), name, left, top, width, height);
     list->setEditable(true);
     list->setInsertPolicy(QComboBox::NoInsert);
     list->addItems(entries);
@@ -60,16 +46,16 @@ MenuPage::MenuPage(QWidget* parent)
     : PropertyPage(parent)
 {
     setFont(QFont(QStringLiteral("宋体"), 9));
-    resize(5925 / kTwipsPerPixel, 3495 / kTwipsPerPixel);
+    resize(vb::TwipsToPixels(5925), vb::TwipsToPixels(3495));
 
     // Created in tab order.
-    Label(this, "lblBitmapWidth", "BitmapWidth:(菜单图标的宽度，一般为16)", 90, 120, 3645, 240);
-    txtBitmapWidth_ = Place(new QLineEdit(this), "txtBitmapWidth", 90, 370, 2700, 330);
-    Label(this, "lblItemHeight", "ItemHeight:(菜单项的高度，一般要大于BitmapWidth)", 90, 765, 4365, 240);
-    txtItemHeight_ = Place(new QLineEdit(this), "txtItemHeight", 90, 1020, 2700, 330);
-    Label(this, "lblBorderSytleSel", "BorderSytleSel:(高亮度显示被选中菜单的边框样式)", 90, 1440, 4845, 240);
-    Label(this, "lblColSytleSel", "ColSytleSel:(高亮度显示被选中菜单的颜色填充样式)", 90, 2070, 5085, 240);
-    chkSetFont_ = Place(new QCheckBox(QStringLiteral("SetFont(是否把窗体的FONT属性应用于菜单文字)"), this),
+    TwipsLabel(this, "lblBitmapWidth", "BitmapWidth:(菜单图标的宽度，一般为16)", 90, 120, 3645, 240);
+    txtBitmapWidth_ = PlaceTwips(new QLineEdit(this), "txtBitmapWidth", 90, 370, 2700, 330);
+    TwipsLabel(this, "lblItemHeight", "ItemHeight:(菜单项的高度，一般要大于BitmapWidth)", 90, 765, 4365, 240);
+    txtItemHeight_ = PlaceTwips(new QLineEdit(this), "txtItemHeight", 90, 1020, 2700, 330);
+    TwipsLabel(this, "lblBorderSytleSel", "BorderSytleSel:(高亮度显示被选中菜单的边框样式)", 90, 1440, 4845, 240);
+    TwipsLabel(this, "lblColSytleSel", "ColSytleSel:(高亮度显示被选中菜单的颜色填充样式)", 90, 2070, 5085, 240);
+    chkSetFont_ = PlaceTwips(new QCheckBox(QStringLiteral("SetFont(是否把窗体的FONT属性应用于菜单文字)"), this),
                         "chkSetFont", 90, 2720, 5085, 285);
     txtBorderSytleSel_ = StyleList(this, "txtBorderSytleSel",
                                    {QStringLiteral("0 - 无边框"), QStringLiteral("1 - FLAT边框"),

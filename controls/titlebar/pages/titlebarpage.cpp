@@ -2,49 +2,31 @@
 
 #include "controls/titlebar/titlebarproxy.h"
 #include "forms/msgbox.h"
+#include "pages/pagelayout.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 
-namespace {
-
-constexpr int kTwipsPerPixel = 15;
-
-QRect FromTwips(int left, int top, int width, int height)
-{
-    return QRect(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
-}
-
-template <class W>
-W* Place(W* widget, const char* name, QRect where)
-{
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(where);
-    return widget;
-}
-
-} // namespace
-
 TitleBarPage::TitleBarPage(QWidget* parent)
     : PropertyPage(parent)
 {
     setFont(QFont(QStringLiteral("宋体"), 9));
-    resize(5925 / kTwipsPerPixel, 3495 / kTwipsPerPixel);
+    resize(vb::TwipsToPixels(5925), vb::TwipsToPixels(3495));
 
     // Created in tab order.
-    lblBtnsize_ = Place(new QLabel(QStringLiteral("Btnsize:(标题栏图标的大小)"), this), "lblBtnsize",
-                        FromTwips(1530, 240, 2700, 240));
-    txtBtnsize_ = Place(new QLineEdit(this), "txtBtnsize", FromTwips(1530, 495, 2700, 330));
-    chkbMin_ = Place(new QCheckBox(QStringLiteral("bMin(标题栏是否有最小化按扭)"), this), "chkbMin",
-                     FromTwips(1560, 1920, 3660, 285));
-    chkbMax_ = Place(new QCheckBox(QStringLiteral("bMax(标题栏是否有最大化按扭)"), this), "chkbMax",
-                     FromTwips(1560, 2400, 3660, 285));
-    lblCaption_ = Place(new QLabel(QStringLiteral("Caption:(标题栏文字)"), this), "lblCaption",
-                        FromTwips(1560, 1080, 2700, 240));
-    txtCaption_ = Place(new QLineEdit(this), "txtCaption", FromTwips(1530, 1320, 2700, 330));
-    chkbClose_ = Place(new QCheckBox(QStringLiteral("bClose(标题栏是否有关闭按扭)"), this), "chkbClose",
-                       FromTwips(1560, 2880, 3660, 285));
+    lblBtnsize_ = PlaceTwips(new QLabel(QStringLiteral("Btnsize:(标题栏图标的大小)"), this), "lblBtnsize",
+                        1530, 240, 2700, 240);
+    txtBtnsize_ = PlaceTwips(new QLineEdit(this), "txtBtnsize", 1530, 495, 2700, 330);
+    chkbMin_ = PlaceTwips(new QCheckBox(QStringLiteral("bMin(标题栏是否有最小化按扭)"), this), "chkbMin",
+                     1560, 1920, 3660, 285);
+    chkbMax_ = PlaceTwips(new QCheckBox(QStringLiteral("bMax(标题栏是否有最大化按扭)"), this), "chkbMax",
+                     1560, 2400, 3660, 285);
+    lblCaption_ = PlaceTwips(new QLabel(QStringLiteral("Caption:(标题栏文字)"), this), "lblCaption",
+                        1560, 1080, 2700, 240);
+    txtCaption_ = PlaceTwips(new QLineEdit(this), "txtCaption", 1530, 1320, 2700, 330);
+    chkbClose_ = PlaceTwips(new QCheckBox(QStringLiteral("bClose(标题栏是否有关闭按扭)"), this), "chkbClose",
+                       1560, 2880, 3660, 285);
 
     setTabOrder(txtBtnsize_, chkbMin_);
     setTabOrder(chkbMin_, chkbMax_);
