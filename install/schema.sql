@@ -47,6 +47,9 @@ CREATE TABLE reports (
 -- Both indexes end in the rowid (= ctid), so "... order by ctid" reads them in order without a sort.
 CREATE INDEX reports_by_study ON reports (StudyInstanceUID);
 CREATE INDEX reports_by_type_date ON reports (Modality, rpdate);
+-- A name search ("contains", so no range) tests the names in this small index and reads only the
+-- rows that match, instead of every report of the type.
+CREATE INDEX reports_by_type_name ON reports (Modality, brname);
 
 -- Users; userpassword NULL is the empty password.
 CREATE TABLE "user" (

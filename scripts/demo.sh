@@ -30,7 +30,9 @@ component=$demo/install/component
 bin=$demo/install/bin
 export REPCORE_REGISTRY=$demo/registry
 
-"$bin/regsvr" "$component/librepcore.so"
+for library in librepcore.so libqntitlebar.so libhuebtn.so libqnmenu.so; do
+  "$bin/regsvr" "$component/$library"
+done
 "$bin/workstation" make-demo "$demo/workstation"
 "$bin/workstation" connect "$demo/workstation" --plugin "$component/libhostbridge.so" --component "$component"
 

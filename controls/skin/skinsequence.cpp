@@ -19,8 +19,14 @@ DispatchRef Picture(const QString& folder, const QString& relative)
 int LoadSkin(FormBase* form, const TitleBarProxy& bar, const QString& caption, const QString& iconPath,
              const QString& folder)
 {
-    const uint32_t color1 = kSkinBorderColor1;
-    const uint32_t color2 = kSkinBorderColor2;
+    const int height = LoadSkinBar(form, bar, caption, iconPath, folder);
+    DrawSkinFrame(form, bar);
+    return height;
+}
+
+int LoadSkinBar(FormBase* form, const TitleBarProxy& bar, const QString& caption, const QString& iconPath,
+                const QString& folder)
+{
     bar.SetBtnsize(kSkinButtonSize);
     bar.SetHeight(kSkinBarHeight);
     bar.SetBackColor(kSkinBarBackColor);
@@ -35,11 +41,15 @@ int LoadSkin(FormBase* form, const TitleBarProxy& bar, const QString& caption, c
     bar.SetImageRestoreD(Picture(folder, QStringLiteral("\\skin\\restoredown.bmp")));
     bar.SetBGpic(Picture(folder, QStringLiteral("\\skin\\Caption.bmp")));
     bar.SetCaption(caption);
-    const DispatchRef window = MakeFormObject(form);
-    bar.Convert(window);
-    const int height = bar.Height(); // the window moves its controls by this
-    bar.DrawFrmBorder(window, color1, color2);
-    return height;
+    bar.Convert(MakeFormObject(form));
+    return bar.Height(); // the window moves its controls by this
+}
+
+void DrawSkinFrame(FormBase* form, const TitleBarProxy& bar)
+{
+    const uint32_t color1 = kSkinBorderColor1;
+    const uint32_t color2 = kSkinBorderColor2;
+    bar.DrawFrmBorder(MakeFormObject(form), color1, color2);
 }
 
 void PaintSkin(FormBase* form, const TitleBarProxy& bar, const QString& folder)

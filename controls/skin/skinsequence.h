@@ -28,6 +28,11 @@ inline constexpr const char* kSkinIconSetup = "\\ico\\MISC1056.ico";   // the se
 // loaded throws the loader's vb::Error and leaves the window unframed.
 int LoadSkin(FormBase* form, const TitleBarProxy& bar, const QString& caption, const QString& iconPath,
              const QString& folder);
+// The two halves of LoadSkin, for a window that frames itself later in its load than the rest
+// of the skin: everything up to Convert (returns the bar's height in twips), and the frame.
+int LoadSkinBar(FormBase* form, const TitleBarProxy& bar, const QString& caption, const QString& iconPath,
+                const QString& folder);
+void DrawSkinFrame(FormBase* form, const TitleBarProxy& bar);
 // Tiles "\skin\Bkground.BMP" over the window (DrawBG).
 void PaintSkin(FormBase* form, const TitleBarProxy& bar, const QString& folder);
 // A sizable window (border style 2) stretches the bar over its width; fixed windows do nothing.

@@ -1,4 +1,5 @@
 // Backup and restore of a report database of 100,000 reports.
+#include "benchmain.h"
 #include "componentfixture.h"
 #include "ado/ado.h"
 #include "forms/msgbox.h"
@@ -71,14 +72,8 @@ BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("SOURCE_DIR")) qputenv("SOURCE_DIR", SOURCE_DIR_DEFAULT);
-    QApplication app(argc, argv);
-    Fill();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    CloseAllDb();
-    gFixture.reset();
-    return 0;
+    return RunBenchmarks(argc, argv, Fill, [] {
+        CloseAllDb();
+        gFixture.reset();
+    });
 }

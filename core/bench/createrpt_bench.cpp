@@ -1,5 +1,6 @@
 // createrpt against a report database of 100,000 reports, on both roads, up to the point where
 // the report window is shown (the modal show returns at once).
+#include "benchmain.h"
 #include "clsreport.h"
 #include "componentfixture.h"
 #include "forms/formbase.h"
@@ -71,13 +72,5 @@ BENCHMARK(BM_CreaterptInsertPath)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("SOURCE_DIR")) qputenv("SOURCE_DIR", SOURCE_DIR_DEFAULT);
-    QApplication app(argc, argv);
-    Fill();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    gFixture.reset();
-    return 0;
+    return RunBenchmarks(argc, argv, Fill, [] { gFixture.reset(); });
 }

@@ -3,6 +3,7 @@
 #include "ado/ado.h"
 #include "ini/profile.h"
 #include "odbc/odbcinst.h"
+#include "regsvr/selfregister.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,7 +37,26 @@ std::shared_ptr<ado::Connection> OpenDirect(const QString& file, const QString& 
         qFatal("cannot open fixture database: %s", qPrintable(error.description));
     return connection;
 }
+// Copies a folder of the build's component folder (skin pictures, icons, option files).
+void CopyFolder(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    for (const QString& name : QDir(from).entryList(QDir::Files))
+        QFile::copy(from + u'/' + name, to + u'/' + name);
+}
 } // namespace
+
+void ComponentFixture::InstallBuildFiles()
+{
+    const QString built = qEnvironmentVariable("BUILD_DIR") + QStringLiteral("/component");
+    for (const char* folder : {"skin", "ico", "option"})
+        CopyFolder(built + u'/' + QLatin1String(folder), ComponentFolder() + u'/' + QLatin1String(folder));
+    for (const char* library : {"libqntitlebar.so", "libhuebtn.so", "libqnmenu.so"}) {
+        QString error;
+        if (FAILED(RunSelfRegistration(built + u'/' + QLatin1String(library), false, &error)))
+            qFatal("cannot register %s: %s", library, qPrintable(error));
+    }
+}
 
 QString ComponentFixture::SourceFile(const QString& relative)
 {
@@ -62,6 +82,7 @@ ComponentFixture::ComponentFixture(bool withWorkstation)
     ado::Error error;
     if (!ado::CreateDatabase(ReportDatabase(), Password(), script, &error))
         qFatal("cannot create the report database: %s", qPrintable(error.description));
+    InstallBuildFiles();
     profile::WriteString(QStringLiteral("system"), QStringLiteral("hname"), QStringLiteral("测试医院"),
                          ComponentFolder() + QStringLiteral("/pz.ini"));
 

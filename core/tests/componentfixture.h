@@ -1,6 +1,7 @@
 // A component folder of its own for a test: its registry, "data.mdb" made from the shipped schema
 // and seed with a password of its own, "dbpassword", "pz.ini", and a workstation database
-// registered as the data source Lumora.
+// registered as the data source Lumora. The skin pictures, icons and option files come from the
+// build's component folder, and the three control libraries are registered from it.
 #pragma once
 
 #include <QString>
@@ -29,5 +30,6 @@ public:
     static QString SourceFile(const QString& relative);
 
 private:
+    void InstallBuildFiles();
     QTemporaryDir root_;
 };

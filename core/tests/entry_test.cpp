@@ -12,6 +12,7 @@
 #include "registry/registry.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTest>
@@ -81,6 +82,10 @@ class EntryTest : public QObject {
     }
 
 private slots:
+    // The plug-in initialises COM before it calls the component; the window's controls need it.
+    void initTestCase() { QCOMPARE(CoInitialize(nullptr), S_OK); }
+    void cleanupTestCase() { CoUninitialize(); }
+
     void init()
     {
         fixture_ = std::make_unique<ComponentFixture>();
@@ -99,7 +104,10 @@ private slots:
                 seen.savebj = window->Savebj();
                 seen.updateId = window->UpdateIdout();
                 seen.efilmId = window->EfilmID();
-                seen.trace = window->Trace();
+                // What the load made of the values: the type box, the study label, the inputs' state.
+                const DataRecordUi& ui = window->Ui();
+                seen.trace = QStringList{ui.Text23->text(), ui.Label41->text(),
+                                         ui.Text1->isEnabled() ? QStringLiteral("editing") : QStringLiteral("viewing")};
                 for (const char* name : {"Text1", "Text2", "Text3", "Text4", "Text9", "Text20"})
                     seen.fields[QString::fromLatin1(name)] = FieldText(window, QString::fromLatin1(name));
             }
@@ -133,7 +141,7 @@ private slots:
         QCOMPARE(seen.openStatus, QStringLiteral("CR"));
         QCOMPARE(seen.savebj, QStringLiteral("update"));
         QCOMPARE(seen.updateId, QStringLiteral(" %1").arg(ctid));
-        QCOMPARE(seen.efilmId, QString());
+        QCOMPARE(seen.efilmId, QStringLiteral("1.2.3")); // taken from the stored report by its load
         QVERIFY(!seen.cursorLocked);
         QCOMPARE(gUserId, QStringLiteral("1"));
         ExpectCursorBalanced(1);
@@ -153,10 +161,8 @@ private slots:
         QCOMPARE(seen.openStatus, QStringLiteral("CT"));
         QCOMPARE(seen.efilmId, QStringLiteral("1.2.4"));
         QCOMPARE(seen.updateId, QString());
-        // Values first, then the load (it sees them, and no field yet), then the fields.
-        const QStringList expectedTrace{
-            QStringLiteral("OpenStatus=CT"), QStringLiteral("Savebj=insert"), QStringLiteral("EfilmID=1.2.4"),
-            QStringLiteral("load OpenStatus=CT Savebj=insert UpdateId= EfilmID=1.2.4 Text1=")};
+        // Values first, then the load (it saw them), then the fields.
+        const QStringList expectedTrace{QStringLiteral("CT"), QStringLiteral("1.2.4"), QStringLiteral("editing")};
         QCOMPARE(seen.trace, expectedTrace);
         QCOMPARE(seen.fields.value(QStringLiteral("Text1")), QStringLiteral("P001"));
         QCOMPARE(seen.fields.value(QStringLiteral("Text2")), QStringLiteral("张三"));

@@ -1,6 +1,7 @@
 #include "demowindow.h"
 
 #include "controls/titlebar/fontobject.h"
+#include "editor/reportmenus.h"
 #include "gdi/picture.h"
 #include "menu/trackpopup.h"
 #include "settingsmenu.h"
@@ -30,21 +31,6 @@ const QString kLayoutNames[] = {QStringLiteral("图在左 (Style 0)"), QStringLi
 QRect Twips(int x, int y, int w, int h)
 {
     return QRect(x * kTwips, y * kTwips, w * kTwips, h * kTwips);
-}
-
-// The settings of the report window's menu control.
-PropertyBag ReportMenuBag()
-{
-    PropertyBag bag;
-    bag.Write(QStringLiteral("ItemHeight"), int16_t(26), int16_t(24)).Check();
-    bag.Write(QStringLiteral("ColorLeft"), int32_t(0xD28E00), int32_t(0xFF8080)).Check();
-    bag.Write(QStringLiteral("ColorLeftSel"), int32_t(0xDBDBDB), int32_t(0xE0E0E0)).Check();
-    bag.Write(QStringLiteral("ColorRight"), int32_t(0xF0F0F0), int32_t(0xE0E0E0)).Check();
-    bag.Write(QStringLiteral("ColorRightSel"), int32_t(0xFFE8D0), int32_t(0x8080FF)).Check();
-    bag.Write(QStringLiteral("ColorForeSel"), int32_t(0x0000FF), int32_t(0xC00000)).Check();
-    bag.Write(QStringLiteral("BorderColor"), int32_t(0x804000), int32_t(0x800000)).Check();
-    bag.Write(QStringLiteral("BorderSytleSel"), int32_t(4), int32_t(1)).Check();
-    return bag;
 }
 
 // The title icon, 16 pixels square, for the buttons' picture part.

@@ -9,13 +9,19 @@
 #include "forms/msgbox.h"
 #include "makedemo.h"
 #include "odbc/odbcinst.h"
+#include "installedworkstation.h"
 #include "pluginhost.h"
 #include "regsvr/selfregister.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <functional>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -35,26 +41,17 @@ QString FieldText(QWidget* form, const char* name)
     return QStringLiteral("<missing>");
 }
 
-void CopyFolder(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        if (entry.isDir())
-            CopyFolder(entry.filePath(), to + u'/' + entry.fileName());
-        else if (!entry.fileName().endsWith(u".so") && !entry.fileName().startsWith(u".instance"))
-            QFile::copy(entry.filePath(), to + u'/' + entry.fileName());
-    }
-}
 } // namespace
 
 class EndToEndTest : public QObject {
     Q_OBJECT
-    QTemporaryDir root_;
+    InstalledWorkstation installed_;
     QString component_;
     QString home_;
-    PluginHost host_{[](const QString&) {}};
+    PluginHost& host_ = installed_.Host();
     QList<MsgBoxRecord> boxes_;
     QList<Shown> shown_;
+    std::function<void(FormBase*)> drive_; // runs inside the report window's modal show
     int lockDelta_ = 0, unlockDelta_ = 0;
 
     void ExpectCursorFreedOnce()
@@ -64,23 +61,7 @@ class EndToEndTest : public QObject {
         QCOMPARE(unlockDelta_, 1);
     }
 
-    QString Password() const
-    {
-        QFile file(component_ + QStringLiteral("/dbpassword"));
-        file.open(QIODevice::ReadOnly);
-        return QString::fromUtf8(file.readAll()).trimmed();
-    }
-
-    std::shared_ptr<ado::Connection> OpenReports()
-    {
-        auto connection = ado::Connection::Create();
-        ado::Error error;
-        if (!connection->Open(QStringLiteral("DRIVER={Microsoft Access Driver (*.mdb)};DBQ=") + component_ +
-                                  QStringLiteral("/data.mdb"),
-                              QString(), Password(), -1, &error))
-            qFatal("cannot open the installed report database: %s", qPrintable(error.description));
-        return connection;
-    }
+    std::shared_ptr<ado::Connection> OpenReports() { return installed_.OpenReports(); }
 
     int Report(const QString& study, const QString& user = QStringLiteral("1"))
     {
@@ -97,22 +78,10 @@ class EndToEndTest : public QObject {
 private slots:
     void initTestCase()
     {
-        const QString built = qEnvironmentVariable("BUILD_DIR") + QStringLiteral("/component");
-        component_ = root_.path() + QStringLiteral("/component");
-        home_ = root_.path() + QStringLiteral("/workstation");
-        CopyFolder(built, component_);
-        QFile::setPermissions(component_ + QStringLiteral("/data.mdb"), QFile::ReadOwner | QFile::WriteOwner);
-        qputenv("REPCORE_REGISTRY", (root_.path() + QStringLiteral("/registry")).toUtf8());
-        qputenv("REPCORE_COMPONENT_DIR", component_.toUtf8());
-        qunsetenv("REPCORE_DB_PASSWORD");
-
         QString error;
-        QCOMPARE(RunSelfRegistration(built + QStringLiteral("/librepcore.so"), false, &error), S_OK);
-        QVERIFY2(demo::MakeDemo(home_, [](const QString&) {}, &error), qPrintable(error));
-        QVERIFY2(ConnectWorkstation(home_, built + QStringLiteral("/libhostbridge.so"), component_,
-                                    [](const QString&) {}, &error),
-                 qPrintable(error));
-        QVERIFY2(host_.Load(&error), qPrintable(error));
+        QVERIFY2(installed_.SetUp(&error), qPrintable(error));
+        component_ = installed_.Component();
+        home_ = installed_.Home();
 
         SetMsgBoxHook([this](const MsgBoxRecord& box) {
             boxes_ << box;
@@ -125,10 +94,20 @@ private slots:
             seen.savebj = form->property("Savebj").toString();
             seen.updateId = form->property("UpdateIdout").toString();
             seen.efilmId = form->property("EfilmID").toString();
-            seen.trace = form->property("Trace").toStringList();
+            // What the load made of the values: the type box, the study label, the inputs' state.
+            if (auto* type = form->findChild<QLineEdit*>(QStringLiteral("Text23")))
+                seen.trace << type->text();
+            if (auto* study = form->findChild<QLabel*>(QStringLiteral("Label41")))
+                seen.trace << study->text();
+            if (auto* first = form->findChild<QLineEdit*>(QStringLiteral("Text1")))
+                seen.trace << (first->isEnabled() ? QStringLiteral("editing") : QStringLiteral("viewing"));
             for (const char* name : {"Text1", "Text2", "Text3", "Text4", "Text9", "Text20"})
                 seen.fields[QString::fromLatin1(name)] = FieldText(form, name);
-            if (form->objectName() == u"DataRecord") shown_ << seen;
+            if (form->objectName() == u"DataRecord") {
+                shown_ << seen;
+                if (drive_)
+                    drive_(form);
+            }
             form->Unload();
             return 0;
         });
@@ -150,8 +129,7 @@ private slots:
         QCOMPARE(seen.openStatus, QStringLiteral("CT"));
         QCOMPARE(seen.savebj, QStringLiteral("insert"));
         QCOMPARE(seen.efilmId, study);
-        QCOMPARE(seen.trace.size(), 4);
-        QCOMPARE(seen.trace.last(), QStringLiteral("load OpenStatus=CT Savebj=insert UpdateId= EfilmID=%1 Text1=").arg(study));
+        QCOMPARE(seen.trace, (QStringList{QStringLiteral("CT"), study, QStringLiteral("editing")}));
         const demo::Study* demoStudy = nullptr;
         for (const demo::Study& s : demo::Studies())
             if (s.uid == study) demoStudy = &s;
@@ -168,6 +146,103 @@ private slots:
         QVERIFY(!seen.cursorLocked);
         ExpectCursorFreedOnce();
         QCOMPARE(CoApartmentDepth(), 0);
+    }
+
+    // A new study: prefilled, filled in with Enter moving through the fields, saved with F5,
+    // found by a name search, selected from the list, closed with Esc; the next call of the same
+    // study opens the saved report.
+    void wholeRoadOfANewReport()
+    {
+        const QString study = demo::StudyUid(3); // MR
+        const demo::Study* demoStudy = nullptr;
+        for (const demo::Study& s : demo::Studies())
+            if (s.uid == study) demoStudy = &s;
+        QVERIFY(demoStudy);
+        const demo::Patient* patient = demo::FindPatient(demoStudy->patientUid);
+        QStringList visited;
+        QString listedId, foundName, loadedName, savedKey, savebjAfterSelect;
+        bool closedByEsc = false;
+        drive_ = [&](FormBase* form) {
+            form->show();
+            form->activateWindow();
+            QApplication::setActiveWindow(form);
+            QApplication::processEvents();
+            auto field = [form](const char* name) { return form->findChild<QWidget*>(QString::fromLatin1(name)); };
+            auto press = [](QWidget* target, Qt::Key key) {
+                QTest::keyClick(target, key);
+                QApplication::processEvents();
+                QApplication::processEvents();
+            };
+            // Enter from the patient number to the findings.
+            field("Text1")->setFocus();
+            QApplication::processEvents();
+            for (int i = 0; i < 30 && QApplication::focusWidget(); ++i) {
+                QWidget* at = QApplication::focusWidget();
+                QString name = at->objectName();
+                if (name.isEmpty() && at->parentWidget()) name = at->parentWidget()->objectName(); // a combo's line edit
+                visited << name;
+                if (name == u"Text15") break;
+                press(at, Qt::Key_Return);
+            }
+            auto* sex = qobject_cast<QComboBox*>(field("Text3"));
+            if (sex->currentText().isEmpty()) // the workstation had no M or F for this patient
+                sex->setEditText(QStringLiteral("男"));
+            qobject_cast<QLineEdit*>(field("ComboAge"))->setText(QStringLiteral("45"));
+            qobject_cast<QComboBox*>(field("Combopart"))->setEditText(QStringLiteral("头颅"));
+            qobject_cast<QPlainTextEdit*>(field("Text15"))->setPlainText(QStringLiteral("脑实质未见异常信号。\n中线结构居中。"));
+            qobject_cast<QPlainTextEdit*>(field("Text16"))->setPlainText(QStringLiteral("头颅MR平扫未见异常。"));
+            press(field("Text15"), Qt::Key_F5);
+            auto* grid = form->findChild<QTableWidget*>(QStringLiteral("MSHFlexGrid1"));
+            listedId = grid->item(0, 0) ? grid->item(0, 0)->text() : QString();
+            savedKey = form->property("UpdateIdout").toString();
+            // Search by name, then select the row.
+            qobject_cast<QLineEdit*>(field("Txtcx1"))->setText(patient->name);
+            QWidget* find = field("ButtnFind");
+            QTest::mouseClick(find, Qt::LeftButton, {}, find->rect().center());
+            QApplication::processEvents();
+            foundName = grid->item(0, 1) ? grid->item(0, 1)->text() : QString();
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 1)).center());
+            QApplication::processEvents();
+            loadedName = qobject_cast<QLineEdit*>(field("Text2"))->text();
+            savebjAfterSelect = form->property("Savebj").toString();
+            press(grid, Qt::Key_Escape);
+            closedByEsc = !form->isVisible();
+        };
+        QCOMPARE(Report(study), 1);
+        drive_ = nullptr;
+        QVERIFY2(boxes_.isEmpty(), boxes_.isEmpty() ? "" : qPrintable(boxes_.first().prompt));
+        QCOMPARE(shown_.size(), 1);
+        const QStringList chain{"Text1", "Text2", "Text3", "ComboAge", "Text5", "Text6", "Text7", "Text17",
+                                "Text8", "Text18", "Text19", "Text9", "Text10", "Text12", "Text11", "Text13",
+                                "Combo7", "Combopart", "Combojs", "Text22", "Text15"};
+        QCOMPARE(visited, chain);
+        QCOMPARE(listedId, patient->id);
+        QVERIFY(!savedKey.trimmed().isEmpty());
+        QCOMPARE(foundName, patient->name);
+        QCOMPARE(loadedName, patient->name);
+        QCOMPARE(savebjAfterSelect, QStringLiteral("update"));
+        QVERIFY(closedByEsc);
+
+        auto connection = OpenReports();
+        auto rows = ado::Recordset::Create();
+        ado::Error error;
+        QVERIFY(rows->Open(QStringLiteral("select ctid, obligate5, ageunit, checksymptom, Modality from reports "
+                                          "where StudyInstanceUID = ?"),
+                           {study}, connection, ado::CursorType::Keyset, ado::LockType::ReadOnly, 0, &error));
+        QCOMPARE(rows->RecordCount(), 1);
+        QCOMPARE(u' ' + rows->Text(0), savedKey);
+        QCOMPARE(rows->Text(1), patient->id);
+        QCOMPARE(rows->Text(2), QStringLiteral("45"));
+        QCOMPARE(rows->Text(3), QStringLiteral("脑实质未见异常信号。\r\n中线结构居中。"));
+        QCOMPARE(rows->Text(4), QStringLiteral("MR"));
+        connection.reset();
+
+        QCOMPARE(Report(study), 1);
+        QCOMPARE(shown_.size(), 1);
+        QCOMPARE(shown_.first().savebj, QStringLiteral("update"));
+        QCOMPARE(shown_.first().updateId, savedKey);
+        QCOMPARE(shown_.first().fields.value(QStringLiteral("Text2")), patient->name);
+        QCOMPARE(shown_.first().trace.last(), QStringLiteral("viewing"));
     }
 
     void storedReportOpensWithoutTheWorkstation()
