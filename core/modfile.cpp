@@ -7,10 +7,12 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <QVariant>
 #include <QtEndian>
 
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <exception>
@@ -100,33 +102,30 @@ QString ToIsoDate(const QString& text)
     return iso;
 }
 
-// A value's text (never empty) to the value its column stores; false when it does not convert.
-bool ToColumnValue(Kind kind, const QString& text, QVariant* value)
+bool ToReal(const QString& text, double* number)
 {
+    bool ok = false;
+    *number = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(*number);
+}
+
+bool ToInteger(const QString& text, qint64* number)
+{
+    bool ok = false;
+    *number = text.trimmed().toLongLong(&ok);
+    return ok;
+}
+
+// Whether a value's text (never empty) converts to its column's kind.
+bool Converts(Kind kind, const QString& text)
+{
+    double real = 0;
+    qint64 integer = 0;
     switch (kind) {
-    case Kind::Text:
-        *value = text;
-        return true;
-    case Kind::Date: {
-        const QString iso = ToIsoDate(text);
-        if (iso.isEmpty()) return false;
-        *value = iso;
-        return true;
-    }
-    case Kind::Real: {
-        bool ok = false;
-        const double number = text.trimmed().toDouble(&ok);
-        if (!ok || !std::isfinite(number)) return false;
-        *value = number;
-        return true;
-    }
-    case Kind::Integer: {
-        bool ok = false;
-        const qlonglong number = text.trimmed().toLongLong(&ok);
-        if (!ok) return false;
-        *value = number;
-        return true;
-    }
+    case Kind::Text: return true;
+    case Kind::Date: return !ToIsoDate(text).isEmpty();
+    case Kind::Real: return ToReal(text, &real);
+    case Kind::Integer: return ToInteger(text, &integer);
     }
     return false;
 }
@@ -193,8 +192,7 @@ bool BuildBackup(ado::Recordset& rows, QByteArray* bytes, QString* error)
                 continue;
             }
             const auto report = [&rows] { return TextOf(rows.Field(0)); }; // the report's key, for a message
-            QVariant ignored;
-            if (KindOf(column) != Kind::Text && !ToColumnValue(KindOf(column), text, &ignored)) {
+            if (!Converts(KindOf(column), text)) {
                 *error = QStringLiteral("报告%1的%2“%3”不是有效的值，无法备份").arg(report(), ColumnName(column), text);
                 return false;
             }
@@ -274,50 +272,87 @@ bool ReplaceFile(const QString& path, const QByteArray& bytes, QString* error)
     return true;
 }
 
-using RowValues = std::array<QVariant, kValues + 1>; // by column position; [0] unused
+// A value as its column stores it.
+struct StoredValue {
+    enum class Type : quint8 { Null, Text, Real, Integer };
+    Type type = Type::Null;
+    qint32 size = 0; // Text: its UTF-8 bytes
+    qint64 bits = 0; // Text: where it begins in the texts; Integer: the value; Real: the double's bits
+};
 
-// Reads the row that begins at *position (row index 0-based) and converts each value to its
-// column's kind; a null QVariant for an empty value. Moves *position past the row.
-bool ReadRow(const QByteArray& bytes, qsizetype* position, qint32 row, RowValues* values, QString* error)
+// The reports of a checked backup file, converted to what the table stores: kValues values a row,
+// every text as UTF-8 in one buffer. Made completely before the table is touched.
+struct RestoreRows {
+    std::vector<StoredValue> values;
+    QByteArray texts;
+    qsizetype Count() const { return qsizetype(values.size()) / kValues; }
+    const StoredValue& At(qsizetype row, int column) const { return values[size_t(row * kValues + column - 1)]; }
+};
+
+bool IsAsciiBytes(const char* data, qsizetype size)
 {
-    const char* data = bytes.constData();
-    const qsizetype size = bytes.size();
-    qsizetype at = *position;
-    for (int column = 1; column <= kValues; ++column) {
-        if (size - at < 2) {
-            *error = QStringLiteral("备份文件不完整：第%1条报告缺少数据").arg(row + 1);
-            return false;
-        }
-        const qsizetype length = qFromLittleEndian<quint16>(data + at);
-        at += 2;
-        if (size - at < length) {
-            *error = QStringLiteral("备份文件不完整：第%1条报告缺少数据").arg(row + 1);
-            return false;
-        }
-        QVariant& value = (*values)[size_t(column)];
-        value.clear();
-        if (length > 0) {
-            const QByteArray raw = QByteArray::fromRawData(data + at, length);
-            // CP936 has no U+FFFD: a replacement character marks bytes that are no CP936 text.
-            const QString text = ansi::Decode(raw);
-            if (text.contains(QChar::ReplacementCharacter)) {
-                *error = QStringLiteral("备份文件第%1条报告的%2不是有效的文字").arg(row + 1).arg(ColumnName(column));
-                return false;
-            }
-            if (!ToColumnValue(KindOf(column), text, &value)) {
-                *error = QStringLiteral("备份文件第%1条报告的%2“%3”不是有效的值").arg(row + 1).arg(ColumnName(column), text);
-                return false;
-            }
-        }
-        at += length;
-    }
-    *position = at;
+    for (qsizetype i = 0; i < size; ++i)
+        if (static_cast<unsigned char>(data[i]) >= 0x80) return false;
     return true;
 }
 
-// Checks the whole file after its signature: the row count against the file's size, every row
-// complete, every value convertible. Gives where each row begins.
-bool CheckBackup(const QByteArray& bytes, std::vector<qsizetype>* rowStarts, QString* error)
+void AppendText(RestoreRows* rows, StoredValue* value, const char* utf8, qsizetype size)
+{
+    value->type = StoredValue::Type::Text;
+    value->bits = rows->texts.size();
+    value->size = qint32(size);
+    rows->texts.append(utf8, size);
+}
+
+// Converts one value's bytes (not empty) of report row (0-based) and column into *value.
+bool ConvertValue(const char* data, qsizetype length, qint32 row, int column, RestoreRows* rows, StoredValue* value,
+                  QString* error)
+{
+    const Kind kind = KindOf(column);
+    // ASCII is the same in CP936 and UTF-8: most values need no conversion.
+    const bool ascii = IsAsciiBytes(data, length);
+    if (kind == Kind::Text && ascii) {
+        AppendText(rows, value, data, length);
+        return true;
+    }
+    // CP936 has no U+FFFD: a replacement character marks bytes that are no CP936 text.
+    const QString text = ascii ? QString::fromLatin1(data, length) : ansi::Decode(QByteArray::fromRawData(data, length));
+    if (text.contains(QChar::ReplacementCharacter)) {
+        *error = QStringLiteral("备份文件第%1条报告的%2不是有效的文字").arg(row + 1).arg(ColumnName(column));
+        return false;
+    }
+    bool ok = false;
+    switch (kind) {
+    case Kind::Text: {
+        const QByteArray utf8 = text.toUtf8();
+        AppendText(rows, value, utf8.constData(), utf8.size());
+        return true;
+    }
+    case Kind::Date: {
+        const QByteArray iso = ToIsoDate(text).toLatin1();
+        if ((ok = !iso.isEmpty())) AppendText(rows, value, iso.constData(), iso.size());
+        break;
+    }
+    case Kind::Real: {
+        double number = 0;
+        if ((ok = ToReal(text, &number))) {
+            value->type = StoredValue::Type::Real;
+            value->bits = std::bit_cast<qint64>(number);
+        }
+        break;
+    }
+    case Kind::Integer:
+        if ((ok = ToInteger(text, &value->bits))) value->type = StoredValue::Type::Integer;
+        break;
+    }
+    if (!ok) *error = QStringLiteral("备份文件第%1条报告的%2“%3”不是有效的值").arg(row + 1).arg(ColumnName(column), text);
+    return ok;
+}
+
+// Reads and checks the whole file after its signature: the row count against the file's size,
+// every row complete, every value convertible. The closing empty row and anything after the
+// reports are not read.
+bool ReadBackup(const QByteArray& bytes, RestoreRows* rows, QString* error)
 {
     if (bytes.size() < kHeaderSize) {
         *error = QStringLiteral("备份文件不完整：缺少文件头");
@@ -328,15 +363,27 @@ bool CheckBackup(const QByteArray& bytes, std::vector<qsizetype>* rowStarts, QSt
         *error = QStringLiteral("备份文件的报告数%1与文件大小不符").arg(count);
         return false;
     }
-    rowStarts->clear();
-    rowStarts->reserve(size_t(count));
-    qsizetype position = kHeaderSize;
-    RowValues values;
+    rows->values.assign(size_t(count) * kValues, StoredValue{});
+    rows->texts.clear();
+    rows->texts.reserve(bytes.size() + bytes.size() / 2); // two CP936 bytes are at most three UTF-8 bytes
+    const char* data = bytes.constData();
+    const qsizetype size = bytes.size();
+    qsizetype at = kHeaderSize;
+    StoredValue* value = rows->values.data();
     for (qint32 row = 0; row < count; ++row) {
-        rowStarts->push_back(position);
-        if (!ReadRow(bytes, &position, row, &values, error)) return false;
+        for (int column = 1; column <= kValues; ++column, ++value) {
+            qsizetype length = 0;
+            if (size - at >= 2) length = qFromLittleEndian<quint16>(data + at);
+            if (size - at < 2 || size - at - 2 < length) {
+                *error = QStringLiteral("备份文件不完整：第%1条报告缺少数据").arg(row + 1);
+                return false;
+            }
+            at += 2;
+            if (length > 0 && !ConvertValue(data + at, length, row, column, rows, value, error)) return false;
+            at += length;
+        }
     }
-    return true; // the closing empty row and anything after it are not read
+    return true;
 }
 
 // Rolls back the restore's transaction on every way out that did not commit it.
@@ -365,26 +412,40 @@ private:
     bool began_ = false;
 };
 
-// Inserts the checked rows through the empty result set of the report table; false with the reason.
-bool InsertRows(ado::Recordset& table, const QByteArray& bytes, const std::vector<qsizetype>& rowStarts, QString* error)
+// The insert of one report: every column the file holds, by name.
+QString InsertStatement()
 {
-    RowValues values;
+    QStringList columns, marks;
+    for (int column = 1; column <= kValues; ++column) {
+        columns << ColumnName(column);
+        marks << QStringLiteral("?");
+    }
+    return QStringLiteral("insert into reports (%1) values (%2)").arg(columns.join(u','), marks.join(u','));
+}
+
+// Inserts the rows in file order with one prepared insert on the report connection. An empty value
+// is bound as Null, which is what the table holds for a column that an insert leaves out (none of
+// its columns has a default).
+bool InsertRows(const RestoreRows& rows, QString* error)
+{
+    ado::PreparedCommand insert;
     ado::Error failure;
-    for (size_t row = 0; row < rowStarts.size(); ++row) {
-        qsizetype position = rowStarts[row];
-        if (!ReadRow(bytes, &position, qint32(row), &values, error)) return false;
-        if (!table.AddNew(&failure)) {
-            *error = failure.description;
-            return false;
-        }
+    if (!insert.Prepare(gReportConn, InsertStatement(), &failure)) {
+        *error = failure.description;
+        return false;
+    }
+    const char* texts = rows.texts.constData();
+    for (qsizetype row = 0; row < rows.Count(); ++row) {
         for (int column = 1; column <= kValues; ++column) {
-            const QVariant& value = values[size_t(column)];
-            if (!value.isNull() && !table.SetField(column, value, &failure)) {
-                *error = failure.description;
-                return false;
+            const StoredValue& value = rows.At(row, column);
+            switch (value.type) {
+            case StoredValue::Type::Null: break; // every binding is Null after an Execute
+            case StoredValue::Type::Text: insert.BindText(column, texts + value.bits, value.size); break;
+            case StoredValue::Type::Real: insert.BindReal(column, std::bit_cast<double>(value.bits)); break;
+            case StoredValue::Type::Integer: insert.BindInteger(column, value.bits); break;
             }
         }
-        if (!table.Update(&failure)) {
+        if (!insert.Execute(nullptr, &failure)) {
             *error = failure.description;
             return false;
         }
@@ -433,12 +494,13 @@ void Restore(const QString& path)
         MsgBox(kWrongFile, vb::vbOKOnly | vb::vbCritical, kFileErrorTitle);
         return;
     }
-    std::vector<qsizetype> rowStarts;
+    RestoreRows rows;
     QString error;
-    if (!CheckBackup(bytes, &rowStarts, &error)) {
+    if (!ReadBackup(bytes, &rows, &error)) {
         ShowError(error);
         return;
     }
+    bytes.clear(); // everything needed is in rows now
 
     RestoreTransaction transaction;
     if (!transaction.Begin()) {
@@ -450,14 +512,7 @@ void Restore(const QString& path)
         ShowError(deleted.text);
         return;
     }
-    const DbResult table = QueryReportDatabase(QStringLiteral("select * from reports"));
-    if ((table.number != 0 && table.number != kNoRows) || !table.data) {
-        ShowError(table.text);
-        return;
-    }
-    const bool inserted = InsertRows(*table.data, bytes, rowStarts, &error);
-    table.data->Close(); // the inserted rows stay in the database only
-    if (!inserted) {
+    if (!InsertRows(rows, &error)) {
         ShowError(error);
         return;
     }

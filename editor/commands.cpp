@@ -3,7 +3,12 @@
 #include "datarecord.h"
 
 #include "activex/vberror.h"
+#include "core/frmabout.h"
+#include "core/frmjcpz.h"
+#include "core/frmpassword.h"
 #include "core/mmain.h"
+#include "core/modfile.h"
+#include "filedialog.h"
 #include "forms/shell.h"
 #include "forms/vbcolor.h"
 #include "menu/trackpopup.h"
@@ -17,6 +22,8 @@
 #include <cmath>
 
 namespace {
+
+const QString kBackupFilter = QStringLiteral("自定义数据库文件(*.BAK)|*.BAK|All Files (*.*)|*.*");
 
 // Command ids of the menu items: menu m, position p -> kFirstCommand + m * kMenuIdSpan + p.
 constexpr int kFirstCommand = 1000;
@@ -346,12 +353,12 @@ void DataRecord::检查序列设置_Click()
 
 void DataRecord::医院名称设置_Click()
 {
-    // Opens the parameter dialog FrmJCpz.
+    OpenParameters();
 }
 
 void DataRecord::机器名称设置_Click()
 {
-    // Opens the parameter dialog FrmJCpz.
+    OpenParameters();
 }
 
 void DataRecord::项目设置_Click()
@@ -361,7 +368,16 @@ void DataRecord::项目设置_Click()
 
 void DataRecord::修改密码_Click()
 {
-    // Opens the password dialog FrmPassword.
+    FrmPassword password;
+    password.ShowModal();
+}
+
+void DataRecord::OpenParameters()
+{
+    FrmJCpz parameters;
+    parameters.SetOpenStatus(openStatus_);
+    parameters.ShowModal();
+    LoadMachineName();
 }
 
 // Menu moban.
@@ -403,21 +419,38 @@ void DataRecord::统计查询_Click()
     // Opens the statistics window FrmTJ2.
 }
 
+// Cancel in the file dialog, or any error, ends backup and restore silently; the two routines
+// report their own outcome.
 void DataRecord::备份数据_Click()
 {
-    // Opens the save dialog "备份数据库" and backs the reports up into the chosen file.
+    try {
+        commonDialog_.filter = kBackupFilter;
+        commonDialog_.dialogTitle = QStringLiteral("备份数据库");
+        const QString file = ShowSaveDialog(commonDialog_);
+        if (!file.isEmpty())
+            BackupReports(file);
+    } catch (...) {
+    }
 }
 
 void DataRecord::还原数据_Click()
 {
-    // Opens the open dialog "恢复数据库" and restores the reports from the chosen file.
+    try {
+        commonDialog_.filter = kBackupFilter;
+        commonDialog_.dialogTitle = QStringLiteral("恢复数据库");
+        const QString file = ShowOpenDialog(commonDialog_);
+        if (!file.isEmpty())
+            RestoreReports(file); // the report list is not refreshed
+    } catch (...) {
+    }
 }
 
 // Menu system.
 
 void DataRecord::关于本软件_Click()
 {
-    // Opens the about box FrmAbout.
+    FrmAbout about;
+    about.ShowModal();
 }
 
 void DataRecord::主题帮助_Click()

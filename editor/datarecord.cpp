@@ -16,6 +16,7 @@ DataRecord::DataRecord(QWidget* parent) : FormBase(parent)
     BuildControls();
     ConnectEditingAids();
     ConnectReportList();
+    ConnectImagePage();
     ConnectCommands();
 }
 

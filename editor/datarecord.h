@@ -190,6 +190,27 @@ private:
     void LoadStudyTree();
     void ViewerPut(int dispid, const QVariant& value);
     QMap<int, QVariant> viewerSettings_;
+    void ConnectImagePage();
+    void Addpic_Click();
+    void buttndelpic_Click(int index);
+    void buttnDcmpic_Click(int index);
+    void Picload_Click(int index);
+    void Txtpic_Change(int index);
+    void Txtdicompic_Change(int index);
+    void TreeView1_Click();
+    void dcmCombo1_Click();
+    void dcmCombo2_Click();
+    void dcmCombo3_Click();
+    void dcmCombo4_Click();
+    void dcmbutn1_Click();
+    void dcmbutn2_Click();
+    void dcmbutn3_Click();
+    void dcmbutn4_Click();
+    void dcmbutn5_Click();
+    void dcmbutn6_Click();
+    void dcmbutn8_Click();
+    void SetBadge(int32_t fore, int32_t back, int32_t border, const QString& caption, const QString& tip);
+    QString DicomFilePath(const QString& seriesUid, const QString& sopUid) const; // empty for a bad UID
 
     // --- commands, menus and hot keys (commands.cpp) ---
     void ConnectCommands();
@@ -201,6 +222,7 @@ private:
     // left edge, directly below it. (0, 0) while the button does not exist.
     QPoint MenuPopupPoint(int index) const;
     void 项目设置_Click();
+    void OpenParameters(); // the hospital and machine name dialog, then the machine name again
     void ButtnSwmb_Click();
     void ButtnTJ_Click();
     HMENU menuBar_ = 0;

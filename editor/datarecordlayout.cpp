@@ -11,11 +11,14 @@
 #include "stdpicture.h"
 #include "toolbuttondesign.h"
 
+#include "dicomview/dicomviewer.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -251,6 +254,17 @@ const QRect kDcmCombos[] = {{60, kViewerToolTop, 1350, kViewerToolHeight},
 const QRect kButtnbz(5400, kViewerToolTop + 8, 315, 315);
 const QRect kAddpic(5835, kViewerToolTop, 1725, kViewerToolHeight);
 const QRect kViewer(60, 1635, 7500, 7500);
+// Below the viewer: the frame, smoothing, information, measure, save-as and open buttons.
+constexpr int kViewerButtonTop = 9165, kViewerButtonHeight = 300, kViewerButtonWidth = 660, kViewerButtonStep = 720;
+struct ViewerButtonDesign {
+    const char* name;
+    const char* caption;
+    const char* tip;
+};
+const ViewerButtonDesign kViewerButtons[] = {
+    {"dcmbutn1", "上一层", "上一层图像"}, {"dcmbutn2", "下一层", "下一层图像"}, {"dcmbutn3", "平滑", "平滑图象边缘"},
+    {"dcmbutn4", "信息", "图象信息"},     {"dcmbutn5", "测量", "测量距离"},     {"dcmbutn6", "另存", "图象另存为"},
+    {"dcmbutn8", "打开", "打开DICOM图像"}};
 constexpr int kSlotLeft = 7740, kSlotTop = 60, kSlotStep = 2340, kSlotLineHeight = 300;
 constexpr int kSlotPathWidth = 1725, kSlotDicomLeft = 9495, kSlotDicomWidth = 360, kSlotDeleteLeft = 9885;
 constexpr int kThumbnailOffset = 330, kThumbnailSize = 2000;
@@ -268,6 +282,28 @@ struct GridColumn {
     int width; // twips
 };
 const GridColumn kGridColumns[] = {{"ID", 900}, {"病人姓名", 1150}, {"性别", 745}, {"科室", 1200}, {"序号", 0}};
+
+// The study tree's two icons, 16 x 16: a stack of films for a series, one film for an image.
+QImage TreeIcon(bool series)
+{
+    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    const QColor edge(0x30, 0x40, 0x60);
+    const QColor film = series ? QColor(0x50, 0x80, 0xC8) : QColor(0x40, 0xA0, 0x60);
+    if (series) {
+        painter.setPen(edge);
+        painter.setBrush(film.lighter(140));
+        painter.drawRect(5, 1, 9, 9);
+        painter.drawRect(3, 3, 9, 9);
+    }
+    painter.setPen(edge);
+    painter.setBrush(film);
+    painter.drawRect(1, 5, 9, 9);
+    painter.setPen(Qt::white);
+    painter.drawEllipse(QPoint(5, 9), 2, 2);
+    return image;
+}
 
 } // namespace
 
@@ -541,6 +577,10 @@ void DataRecord::BuildControls()
     ui.TreeView1 = Make<QTreeWidget>(QStringLiteral("TreeView1"), pic, kTreeView1);
     ui.TreeView1->setHeaderHidden(true);
     ui.TreeView1->setFont(SmallFont());
+    ui.ImageList1 = std::make_unique<vb::ImageList>();
+    for (const bool series : {true, false})
+        (void)ui.ImageList1->ListImages().Add(0, QString(), vb::Picture::FromImage(TreeIcon(series), vb::vbPicTypeIcon)).Value();
+    ui.TreeView1->setIconSize(QSize(16, 16));
     QComboBox** viewerLists[] = {&ui.dcmCombo1, &ui.dcmCombo2, &ui.dcmCombo3, &ui.dcmCombo4};
     for (int i = 0; i < 4; ++i)
         *viewerLists[i] = Combo(QStringLiteral("dcmCombo%1").arg(i + 1), pic, kDcmCombos[i], false, SmallFont());
@@ -558,7 +598,22 @@ void DataRecord::BuildControls()
     ui.Addpic.SetBorderStyleOut(1);
     ui.Addpic.SetCaption(QStringLiteral("加入报告图像"));
     ui.Addpic.SetTipText(QStringLiteral("加入报告图像"));
-    ui.ezDICOMX1 = Panel(QStringLiteral("ezDICOMX1"), pic, kViewer, 0x202020);
+    ui.ezDICOMX1 = Make<dicomview::DicomViewer>(QStringLiteral("ezDICOMX1"), pic, kViewer);
+    HueButtonProxy* viewerButtons[] = {&ui.dcmbutn1, &ui.dcmbutn2, &ui.dcmbutn3, &ui.dcmbutn4,
+                                       &ui.dcmbutn5, &ui.dcmbutn6, &ui.dcmbutn8};
+    for (size_t i = 0; i < std::size(kViewerButtons); ++i) {
+        const ViewerButtonDesign& b = kViewerButtons[i];
+        HueButtonProxy button = colourButton(
+            QString::fromLatin1(b.name), pic,
+            QRect(60 + int(i) * kViewerButtonStep, kViewerButtonTop, kViewerButtonWidth, kViewerButtonHeight));
+        button.SetStyle(0);
+        button.SetPersent(0);
+        flatLook(button, 0xF0F0F0);
+        button.SetBorderStyleOut(1);
+        button.SetCaption(QString::fromUtf8(b.caption));
+        button.SetTipText(QString::fromUtf8(b.tip));
+        *viewerButtons[i] = button;
+    }
     for (int i = 0; i < 4; ++i) {
         const auto k = size_t(i);
         const int top = kSlotTop + i * kSlotStep;
@@ -587,7 +642,7 @@ void DataRecord::BuildControls()
         ui.buttndelpic[k].SetColorFnormal(0x0000C0);
         ui.buttndelpic[k].SetCaption(QStringLiteral("X"));
         ui.buttndelpic[k].SetTipText(QStringLiteral("删除"));
-        QLabel* thumbnail = Make<QLabel>(QStringLiteral("Picload%1").arg(i), pic,
+        QLabel* thumbnail = Make<ClickLabel>(QStringLiteral("Picload%1").arg(i), pic,
                                          QRect(kSlotLeft, top + kThumbnailOffset, kThumbnailSize, kThumbnailSize));
         thumbnail->setFrameShape(QFrame::Box);
         thumbnail->setAlignment(Qt::AlignCenter);

@@ -24,6 +24,9 @@ class QWidget;
 class NullableDateEdit;
 class ClickLabel;
 class ShapeWidget;
+namespace dicomview {
+class DicomViewer;
+}
 
 struct DataRecordUi {
     // Skinned controls, made by class name in the window's control container.
@@ -102,9 +105,12 @@ struct DataRecordUi {
 
     // Image page (its working is the key-image code's).
     QWidget* Picpic = nullptr;
-    QWidget* ezDICOMX1 = nullptr; // the DICOM viewer
+    dicomview::DicomViewer* ezDICOMX1 = nullptr; // the DICOM viewer
     QTreeWidget* TreeView1 = nullptr;
+    std::unique_ptr<vb::ImageList> ImageList1; // the tree's icons: 1 series, 2 image
     QComboBox *dcmCombo1 = nullptr, *dcmCombo2 = nullptr, *dcmCombo3 = nullptr, *dcmCombo4 = nullptr;
+    // Viewer tools: previous / next frame, smoothing, information, measure, save as, open.
+    HueButtonProxy dcmbutn1, dcmbutn2, dcmbutn3, dcmbutn4, dcmbutn5, dcmbutn6, dcmbutn8;
     std::array<QLineEdit*, 4> Txtpic{};      // JPEG path of each slot (locked)
     std::array<QLineEdit*, 4> Txtdicompic{}; // DICOM path (hidden)
     std::array<QLineEdit*, 4> Txtdicomxh{};  // frame number (hidden)

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkgconf
   qt6-base-dev libgl-dev
   libsqlite3-dev sqlite3
-  dcmtk libdcmtk-dev
+  dcmtk libdcmtk-dev libgdcm-dev
   libsodium-dev
   libx11-dev libxcb1-dev libxcb-keysyms1-dev
   libbenchmark-dev

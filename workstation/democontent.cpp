@@ -39,7 +39,9 @@ static QVector<Study> MakeStudies()
          {{1, QStringLiteral("平扫 5mm"), Pixels::Signed16, Phantom::Circles, 256, 256, 4, 1, {1, 3},
            QLatin1String(UID_CTImageStorage), {}},
           {2, QStringLiteral("骨窗 1mm"), Pixels::Signed16, Phantom::Rings, 256, 256, 3, 1, {},
-           QLatin1String(UID_CTImageStorage), {}}}},
+           QLatin1String(UID_CTImageStorage), {}},
+          {3, QStringLiteral("增强 5mm JPEG 2000"), Pixels::Signed16, Phantom::Circles, 256, 256, 2, 1, {},
+           QLatin1String(UID_CTImageStorage), {}, true}}},
         {3, 3, {}, QStringLiteral("20240305"), QStringLiteral("080000"), QStringLiteral("MR"),
          QStringLiteral("腰椎"),
          {{1, QStringLiteral("电影序列"), Pixels::Unsigned16, Phantom::Circles, 192, 192, 1, 8, {},
@@ -76,7 +78,9 @@ QVector<Image> Images()
         for (const Series& series : study.series)
             for (int n = 1; n <= series.images; ++n)
                 images.append({&study, &series, n, SopInstanceUid(study.number, series.number, n),
-                               series.compressed.contains(n)});
+                               series.jpeg2000                ? Encoding::Jpeg2000Lossless
+                               : series.compressed.contains(n) ? Encoding::JpegLossless
+                                                               : Encoding::Uncompressed});
     return images;
 }
 

@@ -18,6 +18,12 @@ enum class Pixels {
 
 enum class Phantom { Gradient, Circles, Rings, Checker };
 
+enum class Encoding {
+    Uncompressed,     // little endian explicit
+    JpegLossless,     // process 14, selection value 1
+    Jpeg2000Lossless, // reversible JPEG 2000
+};
+
 struct Patient {
     int uid = 0; // PatientUID, the database key
     QString id;
@@ -38,6 +44,7 @@ struct Series {
     QVector<int> compressed;    // instance numbers written JPEG lossless
     QString sopClassUid;
     QString uid;                // filled by Studies()
+    bool jpeg2000 = false;      // every image written JPEG 2000 lossless
 };
 
 struct Study {
@@ -56,7 +63,7 @@ struct Image {
     const Series* series = nullptr;
     int instanceNumber = 0; // 1, 2, ...
     QString sopInstanceUid;
-    bool compressed = false;
+    Encoding encoding = Encoding::Uncompressed;
 };
 
 const QVector<Patient>& Patients();

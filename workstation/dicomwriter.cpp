@@ -2,6 +2,10 @@
 
 #include "phantom.h"
 
+#include "dicomview/decode_jpeg2000.h"
+
+#include <QFile>
+
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
@@ -109,7 +113,7 @@ bool WriteDicomFile(const Image& image, const Patient& patient, const QString& p
     }
 
     E_TransferSyntax xfer = EXS_LittleEndianExplicit;
-    if (image.compressed) {
+    if (image.encoding == Encoding::JpegLossless) {
         RegisterEncoders();
         xfer = EXS_JPEGProcess14SV1;
         const DJ_RPLossless params(1, 0);
@@ -120,11 +124,17 @@ bool WriteDicomFile(const Image& image, const Patient& patient, const QString& p
             return false;
         }
     }
-    c = file.saveFile(path.toLocal8Bit().constData(), xfer);
+    const QString target = image.encoding == Encoding::Jpeg2000Lossless ? path + QStringLiteral(".raw") : path;
+    c = file.saveFile(QFile::encodeName(target).constData(), xfer);
     if (c.bad()) {
         if (error)
-            *error = QStringLiteral("cannot write %1: %2").arg(path, c.text());
+            *error = QStringLiteral("cannot write %1: %2").arg(target, c.text());
         return false;
+    }
+    if (image.encoding == Encoding::Jpeg2000Lossless) {
+        const bool written = dicomview::WriteJpeg2000Lossless(target, path, error);
+        QFile::remove(target);
+        return written;
     }
     return true;
 }

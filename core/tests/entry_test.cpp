@@ -129,12 +129,15 @@ private slots:
     void updatePathOpensTheStoredReport()
     {
         const qint64 ctid = fixture_->AddReport(QStringLiteral("1.2.3"), QStringLiteral("CR"));
-        // No workstation data source: the update road must not need the workstation's database.
+        // No workstation data source: the entry's own road does not need the workstation's
+        // database; only the window's study tree does, which says so in one box and stays empty.
         SQLConfigDataSource(nullptr, ODBC_REMOVE_DSN, QStringLiteral("Microsoft Access Driver (*.mdb)"),
                             QStringLiteral("DSN=Lumora") + QChar(0) + QChar(0));
         const CallResult call = CallCreaterpt(QStringLiteral("1"), QStringLiteral("1.2.3"));
         QCOMPARE(call.hr, S_OK);
-        QVERIFY(boxes_.isEmpty());
+        QCOMPARE(boxes_.size(), 1);
+        QCOMPARE(boxes_.first().prompt, kConnectionErrorText);
+        QCOMPARE(boxes_.first().title, QStringLiteral("错误"));
         QCOMPARE(shown_.size(), 1);
         const Shown& seen = shown_.first();
         QCOMPARE(seen.form, QStringLiteral("DataRecord"));

@@ -2,10 +2,13 @@
 // caption test, the menus with their items and shortcut texts, the menu buttons, the tool strip,
 // help and the release of the hot keys when the window closes.
 #include "editorfixture.h"
+#include "editor/filedialog.h"
 
 #include "com/com.h"
+#include "core/frmjcpz.h"
 #include "core/mmain.h"
 #include "core/modcreatedns.h"
+#include "core/modini.h"
 #include "editor/mhotkey.h"
 #include "forms/shell.h"
 #include "menu/hmenu.h"
@@ -15,10 +18,12 @@
 #include <QApplication>
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
@@ -35,6 +40,7 @@ enum class Effect {
     Box,           // one message box with the text
     Popup,         // the menu pops up below its button
     Help,          // help.txt is opened through the shell
+    Opens,         // the window of that name is shown modal, nothing else happens
 };
 
 // Records the pop-ups that open on the window (WM_INITMENUPOPUP) on top of its procedure chain.
@@ -148,6 +154,9 @@ private:
                      const PopupCloser& closer)
     {
         const QList<MsgBoxRecord> boxes = fixture_->TakeBoxes();
+        const QStringList shown = fixture_->TakeShownForms();
+        if (effect != Effect::Opens)
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join(u' ')));
         const bool startedEnabled = opening == Opening::New;
         switch (effect) {
         case Effect::Nothing:
@@ -185,6 +194,12 @@ private:
             QVERIFY(boxes.isEmpty());
             break;
         }
+        case Effect::Opens:
+            QVERIFY2(boxes.isEmpty(), qPrintable(boxes.value(0).prompt));
+            QCOMPARE(shown, QStringList{detail.toString()});
+            QVERIFY(window.isVisible());
+            QCOMPARE(window.Ui().Text1->isEnabled(), startedEnabled);
+            break;
         case Effect::Help:
             QVERIFY(boxes.isEmpty());
             QCOMPARE(shellRequests_.size(), 1);
@@ -267,10 +282,11 @@ private slots:
         row("17 Ctrl+U users", 17, Qt::Key_U, ctrl, 0x55, 2, Opening::Shown, Effect::Nothing);
         row("18 Ctrl+K departments", 18, Qt::Key_K, ctrl, 0x4B, 2, Opening::Shown, Effect::Nothing);
         row("19 Ctrl+J methods", 19, Qt::Key_J, ctrl, 0x4A, 2, Opening::Shown, Effect::Nothing);
-        row("20 Ctrl+P password", 20, Qt::Key_P, ctrl, 0x50, 2, Opening::Shown, Effect::Nothing);
+        row("20 Ctrl+P password", 20, Qt::Key_P, ctrl, 0x50, 2, Opening::Shown, Effect::Opens,
+            QStringLiteral("FrmPassword"));
         row("21 Ctrl+B body parts", 21, Qt::Key_B, ctrl, 0x42, 2, Opening::Shown, Effect::Nothing);
         row("22 Ctrl+L categories", 22, Qt::Key_L, ctrl, 0x4C, 2, Opening::Shown, Effect::Nothing);
-        row("23 Ctrl+H about", 23, Qt::Key_H, ctrl, 0x48, 2, Opening::Shown, Effect::Nothing);
+        row("23 Ctrl+H about", 23, Qt::Key_H, ctrl, 0x48, 2, Opening::Shown, Effect::Opens, QStringLiteral("FrmAbout"));
         row("24 Ctrl+E closes", 24, Qt::Key_E, ctrl, 0x45, 2, Opening::New, Effect::Closes);
         row("25 Ctrl+D physicians", 25, Qt::Key_D, ctrl, 0x44, 2, Opening::Shown, Effect::Nothing);
         row("26 Ctrl+M template manager", 26, Qt::Key_M, ctrl, 0x4D, 2, Opening::Shown, Effect::Nothing);
@@ -487,6 +503,10 @@ private slots:
         QTest::newRow("保存报告") << 0 << 4 << Opening::New << Effect::Box << QVariant(QStringLiteral("检查号不能为空"));
         QTest::newRow("打印报告") << 0 << 6 << Opening::Shown << Effect::Nothing << QVariant();
         QTest::newRow("项目设置") << 1 << 8 << Opening::Shown << Effect::Nothing << QVariant();
+        QTest::newRow("医院名称设置") << 1 << 6 << Opening::Shown << Effect::Opens << QVariant(QStringLiteral("FrmJCpz"));
+        QTest::newRow("机器名称设置") << 1 << 7 << Opening::Shown << Effect::Opens << QVariant(QStringLiteral("FrmJCpz"));
+        QTest::newRow("修改密码") << 1 << 9 << Opening::New << Effect::Opens << QVariant(QStringLiteral("FrmPassword"));
+        QTest::newRow("关于本软件") << 4 << 1 << Opening::Shown << Effect::Opens << QVariant(QStringLiteral("FrmAbout"));
         QTest::newRow("主题帮助") << 4 << 2 << Opening::Shown << Effect::Help << QVariant();
         QTest::newRow("退出") << 4 << 3 << Opening::New << Effect::Closes << QVariant();
     }
@@ -626,6 +646,63 @@ private slots:
             window.reset();
         QTest::qWait(20);
         QVERIFY(HotkeysFree());
+    }
+
+    // The parameter dialog gets the window's report type; the machine name is read again after it.
+    void parametersReloadTheMachineName()
+    {
+        const QString options = AppFolder() + QStringLiteral("/option/options_CR.ini");
+        QVERIFY(WriteIni(QStringLiteral("parameter"), QStringLiteral("machine"), QStringLiteral("DR-1"), options));
+        auto window = OpenWindow(Opening::Shown);
+        QString shownMachine;
+        FormBase::SetModalHook([&](FormBase* form) {
+            if (auto* parameters = qobject_cast<FrmJCpz*>(form))
+                shownMachine = parameters->Text2()->text(); // the machine name of the type it was given
+            WriteIni(QStringLiteral("parameter"), QStringLiteral("machine"), QStringLiteral("DR-9"), options);
+            form->Unload();
+            return 0;
+        });
+        window->机器名称设置_Click();
+        FormBase::SetModalHook(nullptr);
+        QCOMPARE(shownMachine, QStringLiteral("DR-1"));
+        QCOMPARE(window->MachineName(), QStringLiteral("DR-9"));
+    }
+
+    // Backup and restore through their file dialogs: a chosen file is written and read back;
+    // Cancel ends the command without a box.
+    void backupAndRestoreThroughTheirDialogs()
+    {
+        auto window = OpenWindow(Opening::Shown);
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("reports.BAK"));
+        QList<FileDialogRequest> requests;
+        QString answer;
+        SetFileDialogHook([&](const FileDialogRequest& request) {
+            requests << request;
+            return answer;
+        });
+        window->备份数据_Click(); // Cancel
+        window->还原数据_Click(); // Cancel
+        QVERIFY(fixture_->TakeBoxes().isEmpty());
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests[0].title, QStringLiteral("备份数据库"));
+        QCOMPARE(requests[0].acceptMode, QFileDialog::AcceptSave);
+        QCOMPARE(requests[1].title, QStringLiteral("恢复数据库"));
+        QCOMPARE(requests[1].acceptMode, QFileDialog::AcceptOpen);
+        QCOMPARE(requests[0].nameFilter, QStringLiteral("自定义数据库文件(*.BAK) (*.BAK);;All Files (*.*) (*)"));
+        QCOMPARE(requests[0].folder, AppFolder());
+
+        answer = file;
+        window->备份数据_Click();
+        QVERIFY(QFileInfo(file).isFile());
+        const qint64 before = fixture_->Count(QStringLiteral("select count(*) from reports"));
+        window->还原数据_Click();
+        SetFileDialogHook(nullptr);
+        const QList<MsgBoxRecord> boxes = fixture_->TakeBoxes();
+        QCOMPARE(boxes.size(), 2); // each routine reports its outcome
+        QCOMPARE(boxes[0].icon(), vb::vbInformation);
+        QCOMPARE(boxes[1].icon(), vb::vbInformation);
+        QCOMPARE(fixture_->Count(QStringLiteral("select count(*) from reports")), before);
     }
 };
 

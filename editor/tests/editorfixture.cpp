@@ -76,7 +76,8 @@ EditorFixture::EditorFixture(bool withWorkstation) : component_(withWorkstation)
         }
     });
     // A window shown modal by a command returns at once.
-    FormBase::SetModalHook([](FormBase* form) {
+    FormBase::SetModalHook([this](FormBase* form) {
+        shownForms_ << form->objectName();
         form->Unload();
         return 0;
     });
@@ -114,6 +115,13 @@ QList<MsgBoxRecord> EditorFixture::TakeBoxes()
 {
     QList<MsgBoxRecord> taken;
     taken.swap(boxes_);
+    return taken;
+}
+
+QStringList EditorFixture::TakeShownForms()
+{
+    QStringList taken;
+    taken.swap(shownForms_);
     return taken;
 }
 

@@ -30,6 +30,8 @@ public:
     // Boxes shown so far, in order; Take hands them out and forgets them.
     const QList<MsgBoxRecord>& Boxes() const { return boxes_; }
     QList<MsgBoxRecord> TakeBoxes();
+    // The windows shown modal so far (their object names), in order; Take hands them out.
+    QStringList TakeShownForms();
     // The answer to the next box (vb::vbOK, vb::vbCancel ...); answers are used in order.
     void AnswerNext(int answer) { answers_ << answer; }
 
@@ -44,6 +46,7 @@ private:
     ComponentFixture component_;
     QList<MsgBoxRecord> boxes_;
     QList<int> answers_;
+    QStringList shownForms_;
 };
 
 // The entries of a list, in order.

@@ -13,6 +13,7 @@
 #include <memory>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace ado {
 
@@ -132,6 +133,32 @@ private:
     std::shared_ptr<Connection> connection_;
     QString text_;
     QVariantList parameters_;
+};
+
+// A statement compiled once and run many times with new values, for bulk work inside a
+// transaction (a Command with Prepared set). Before each Execute every ? placeholder (1-based) is
+// bound; texts are UTF-8, are not copied and must stay valid until Execute returns; an empty text
+// binds NULL, as everywhere in this layer. Execute clears the bindings: an unbound one is NULL.
+// The connection stays alive as long as the command.
+class PreparedCommand {
+public:
+    PreparedCommand() = default;
+    PreparedCommand(const PreparedCommand&) = delete;
+    PreparedCommand& operator=(const PreparedCommand&) = delete;
+    bool Prepare(const std::shared_ptr<Connection>& connection, const QString& statement, Error* error);
+    bool IsPrepared() const { return statement_ != nullptr; }
+    int ParameterCount() const;
+    void BindNull(int index);
+    void BindText(int index, const char* utf8, qsizetype size);
+    void BindInteger(int index, qint64 value);
+    void BindReal(int index, double value);
+    bool Execute(qint64* rowsAffected, Error* error);
+    void Close();
+    ~PreparedCommand() { Close(); }
+
+private:
+    std::shared_ptr<Connection> connection_;
+    sqlite3_stmt* statement_ = nullptr;
 };
 
 // A new database file protected with a password: refuses a file that exists; creates it with mode

@@ -363,6 +363,88 @@ private slots:
         QCOMPARE(set->Field(0), QVariant(qlonglong(4999)));
     }
 
+    // One compiled insert run with new values each time; the values of one run never leak into the next.
+    void preparedCommandRunsRepeatedly()
+    {
+        PreparedCommand insert;
+        Error error;
+        QVERIFY(insert.Prepare(db_, QStringLiteral("insert into reports (brname, times, rpdate) values (?, ?, ?)"), &error));
+        QCOMPARE(insert.ParameterCount(), 3);
+        QVERIFY(db_->BeginTrans(&error));
+        const QByteArray name = QStringLiteral("张三").toUtf8();
+        insert.BindText(1, name.constData(), name.size());
+        insert.BindReal(2, 12.5);
+        insert.BindText(3, "2024-02-01", 10);
+        qint64 rows = 0;
+        QVERIFY2(insert.Execute(&rows, &error), qPrintable(error.description));
+        QCOMPARE(rows, 1);
+        insert.BindText(1, "b", 1);
+        insert.BindInteger(2, 7);
+        insert.BindText(3, "", 0); // empty text: NULL
+        QVERIFY(insert.Execute(&rows, &error));
+        insert.BindText(1, "c", 1); // times and rpdate left unbound: NULL, not the last run's values
+        QVERIFY(insert.Execute(&rows, &error));
+        QVERIFY(db_->CommitTrans(&error));
+        auto set = Query(db_, QStringLiteral("select brname, times, rpdate from reports where ctid > 3 order by ctid"));
+        QCOMPARE(set->RecordCount(), 3L);
+        QCOMPARE(set->Field(0), QVariant(QStringLiteral("张三")));
+        QCOMPARE(set->Field(1), QVariant(12.5));
+        QCOMPARE(set->Field(2), QVariant(QStringLiteral("2024-02-01")));
+        set->MoveNext();
+        QCOMPARE(set->Field(1), QVariant(qlonglong(7)));
+        QVERIFY(set->Field(2).isNull());
+        set->MoveNext();
+        QVERIFY(set->Field(1).isNull());
+        QVERIFY(set->Field(2).isNull());
+    }
+
+    void preparedCommandErrors_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("closeFirst");
+        QTest::addColumn<int>("number");
+        QTest::newRow("syntax") << "insert into nothere values (?)" << false << kErrSyntax;
+        QTest::newRow("second statement") << "delete from t; delete from reports" << false << kErrSyntax;
+        QTest::newRow("closed connection") << "delete from t" << true << kErrConnectionClosed;
+    }
+    void preparedCommandErrors()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, closeFirst);
+        QFETCH(int, number);
+        if (closeFirst) db_->Close();
+        PreparedCommand command;
+        Error error;
+        QVERIFY(!command.Prepare(db_, sql, &error));
+        QCOMPARE(error.number, number);
+        QVERIFY(!command.IsPrepared());
+        error = {};
+        QVERIFY(!command.Execute(nullptr, &error));
+        QCOMPARE(error.number, kErrConnectionClosed);
+    }
+
+    // A failing run reports the engine's reason and leaves the command usable; a connection
+    // closed under it refuses further runs.
+    void preparedCommandAfterAFailure()
+    {
+        PreparedCommand insert;
+        Error error;
+        QVERIFY(insert.Prepare(db_, QStringLiteral("insert into reports (brname) values (?)"), &error));
+        insert.BindNull(1); // brname is NOT NULL
+        QVERIFY(!insert.Execute(nullptr, &error));
+        QCOMPARE(error.number, kErrGeneric);
+        QVERIFY2(error.description.contains(QStringLiteral("NOT NULL")), qPrintable(error.description));
+        insert.BindText(1, "ok", 2);
+        QVERIFY(insert.Execute(nullptr, &error));
+        QCOMPARE(Column(Query(db_, QStringLiteral("select brname from reports where ctid > 3")), 0),
+                 QStringList{QStringLiteral("ok")});
+        db_->Close();
+        error = {};
+        insert.BindText(1, "late", 4);
+        QVERIFY(!insert.Execute(nullptr, &error));
+        QCOMPARE(error.number, kErrConnectionClosed);
+    }
+
     void createdFile()
     {
         const QString file = dir_.filePath(QStringLiteral("data.mdb"));

@@ -4,6 +4,9 @@
 #include "makedemo.h"
 #include "phantom.h"
 
+#include "dicomview/decode_jpeg2000.h"
+#include "dicomview/imagesource.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -125,7 +128,7 @@ void DemoTest::studies_data()
     QTest::newRow("CR") << kRoot + ".1.1" << QStringList{"CR", "20240115", "093012.123456"}
                         << QStringList{"P0001", "张三", "M", "19650312"} << 1 << 2;
     QTest::newRow("CT") << kRoot + ".1.2" << QStringList{"CT", "20240220", "141500"}
-                        << QStringList{"P0002", "李四", "F", "19781105"} << 2 << 7;
+                        << QStringList{"P0002", "李四", "F", "19781105"} << 3 << 9;
     QTest::newRow("MR") << kRoot + ".1.3" << QStringList{"MR", "20240305", "080000"}
                         << QStringList{"P0003", "王小明", "O", "19900101"} << 2 << 4;
 }
@@ -174,7 +177,7 @@ void DemoTest::dicomFiles_data()
                             " i.NumberOfFrames, p.PatientsName, p.PatientsSex from image i"
                             " join study s on s.StudyInstanceUID = i.StudyInstanceUID"
                             " join patient p on p.PatientUID = s.PatientUID");
-    QCOMPARE(rows.size(), 13);
+    QCOMPARE(rows.size(), 15);
     for (const QStringList& row : rows)
         QTest::newRow(qPrintable(row[2])) << row;
 }
@@ -185,8 +188,10 @@ void DemoTest::dicomFiles()
     const QString& study = row[0];
     const QString& series = row[1];
     const QString& sop = row[2];
-    // The images written JPEG lossless: CR #2, CT series 1 #1 and #3, MR series 2 #2.
+    // The images written JPEG lossless: CR #2, CT series 1 #1 and #3, MR series 2 #2; JPEG 2000
+    // lossless: CT series 3.
     const QStringList compressed = {kRoot + ".3.1.1.2", kRoot + ".3.2.1.1", kRoot + ".3.2.1.3", kRoot + ".3.3.2.2"};
+    const bool jpeg2000 = series == kRoot + ".2.2.3";
 
     const QString path = QDir(home_).filePath(QStringLiteral("DICOM/%1/%2/%3.dcm").arg(study, series, sop));
     DcmFileFormat file;
@@ -206,14 +211,22 @@ void DemoTest::dicomFiles()
     if (row[4].toInt() > 1)
         QCOMPARE(Get(ds, DCM_NumberOfFrames), row[4]);
 
-    const E_TransferSyntax expected = compressed.contains(sop) ? EXS_JPEGProcess14SV1 : EXS_LittleEndianExplicit;
+    const E_TransferSyntax expected = jpeg2000                 ? EXS_JPEG2000LosslessOnly
+                                      : compressed.contains(sop) ? EXS_JPEGProcess14SV1
+                                                                 : EXS_LittleEndianExplicit;
     QCOMPARE(int(ds->getOriginalXfer()), int(expected));
 
-    // The pixels, decompressed where needed, are exactly the phantom's.
+    // The pixels, decompressed where needed (JPEG 2000 as the viewer does it), are exactly the
+    // phantom's.
     const demo::Series* shape = FindSeries(series);
     QVERIFY(shape);
-    QVERIFY(ds->chooseRepresentation(EXS_LittleEndianExplicit, nullptr).good());
-    QVERIFY(ds->canWriteXfer(EXS_LittleEndianExplicit));
+    if (jpeg2000) {
+        QString why;
+        QVERIFY2(dicomview::DecodeJpeg2000Pixels(path, ds, &why), qPrintable(why));
+    } else {
+        QVERIFY(ds->chooseRepresentation(EXS_LittleEndianExplicit, nullptr).good());
+        QVERIFY(ds->canWriteXfer(EXS_LittleEndianExplicit));
+    }
     const QByteArray want = demo::PhantomPixels(*shape, row[3].toInt());
     const demo::PixelFormat format = demo::FormatOf(*shape);
     Uint16 bits = 0, representation = 9;
@@ -236,6 +249,16 @@ void DemoTest::dicomFiles()
         QCOMPARE(Get(ds, DCM_RescaleIntercept), QStringLiteral("-1024"));
         QCOMPARE(Get(ds, DCM_RescaleSlope), QStringLiteral("1"));
     }
+
+    // The viewer opens every file, with the series' window first.
+    QString error;
+    const auto source = dicomview::ImageSource::Open(path, &error);
+    QVERIFY2(source, qPrintable(error));
+    QCOMPARE(source->FrameCount(), row[4].toInt());
+    const std::optional<dicomview::Window> window = source->DefaultWindow();
+    QVERIFY(window);
+    QCOMPARE(window->center, format.windowCenter);
+    QCOMPARE(window->width, format.windowWidth);
 }
 
 QTEST_GUILESS_MAIN(DemoTest)

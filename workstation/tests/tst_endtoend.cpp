@@ -16,7 +16,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QFileInfo>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <functional>
 #include <QDir>
 #include <QFile>
@@ -245,6 +247,72 @@ private slots:
         QCOMPARE(shown_.first().trace.last(), QStringLiteral("viewing"));
     }
 
+    // Key images through the stand-in: the saved report's study tree opens a DICOM image, Addpic
+    // keeps it as "img/<patient>-1.jpg" with its column, and the report shows the slot again when
+    // it is opened the next time.
+    void keyImageOfASavedReport()
+    {
+        const QString study = demo::StudyUid(2); // CT: its series, one of them JPEG 2000
+        const demo::Study* demoStudy = nullptr;
+        for (const demo::Study& s : demo::Studies())
+            if (s.uid == study) demoStudy = &s;
+        QVERIFY(demoStudy);
+        const demo::Patient* patient = demo::FindPatient(demoStudy->patientUid);
+        int seriesNodes = 0;
+        QString opened, slotPath;
+        drive_ = [&](FormBase* form) {
+            form->show();
+            QApplication::processEvents();
+            auto field = [form](const char* name) { return form->findChild<QWidget*>(QString::fromLatin1(name)); };
+            qobject_cast<QComboBox*>(field("Combopart"))->setEditText(QStringLiteral("胸部"));
+            qobject_cast<QPlainTextEdit*>(field("Text15"))->setPlainText(QStringLiteral("两肺纹理清晰。"));
+            qobject_cast<QPlainTextEdit*>(field("Text16"))->setPlainText(QStringLiteral("心肺未见异常。"));
+            QTest::keyClick(field("Text15"), Qt::Key_F5);
+            QApplication::processEvents();
+            QApplication::processEvents();
+            QWidget* imageTab = field("Labelshape2");
+            QTest::mouseClick(imageTab, Qt::LeftButton, {}, imageTab->rect().center());
+            auto* tree = form->findChild<QTreeWidget*>(QStringLiteral("TreeView1"));
+            seriesNodes = tree->topLevelItemCount();
+            if (seriesNodes == 0)
+                return;
+            QTreeWidgetItem* series = tree->topLevelItem(0);
+            tree->scrollToItem(series);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(series).center());
+            QApplication::processEvents();
+            opened = field("ezDICOMX1")->property("FileName").toString();
+            if (const QString shot = qEnvironmentVariable("ENDTOEND_PNG"); !shot.isEmpty())
+                form->grab().save(shot);
+            QWidget* add = field("Addpic");
+            QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
+            QApplication::processEvents();
+            slotPath = qobject_cast<QLineEdit*>(field("Txtpic0"))->text();
+        };
+        QCOMPARE(Report(study), 1);
+        drive_ = nullptr;
+        QVERIFY2(boxes_.isEmpty(), boxes_.isEmpty() ? "" : qPrintable(boxes_.first().prompt));
+        QVERIFY(seriesNodes >= 2);
+        QVERIFY2(opened.endsWith(QStringLiteral(".dcm")), qPrintable(opened));
+        const QString jpeg = component_ + QStringLiteral("/img/") + patient->id + QStringLiteral("-1.jpg");
+        QCOMPARE(QFileInfo(slotPath).absoluteFilePath(), QFileInfo(jpeg).absoluteFilePath());
+        QVERIFY(QFileInfo(jpeg).isFile());
+
+        auto connection = OpenReports();
+        auto rows = ado::Recordset::Create();
+        ado::Error error;
+        QVERIFY(rows->Open(QStringLiteral("select pic1 from reports where StudyInstanceUID = ?"), {study}, connection,
+                           ado::CursorType::Keyset, ado::LockType::ReadOnly, 0, &error));
+        QCOMPARE(rows->RecordCount(), 1);
+        QCOMPARE(rows->Text(0), slotPath + u'|' + opened + QStringLiteral("|1"));
+        connection.reset();
+
+        QString shownAgain;
+        drive_ = [&](FormBase* form) { shownAgain = form->findChild<QLineEdit*>(QStringLiteral("Txtpic0"))->text(); };
+        QCOMPARE(Report(study), 1);
+        drive_ = nullptr;
+        QCOMPARE(shownAgain, slotPath);
+    }
+
     void storedReportOpensWithoutTheWorkstation()
     {
         const QString study = demo::StudyUid(1);
@@ -263,7 +331,9 @@ private slots:
         ConnectWorkstation(home_, qEnvironmentVariable("BUILD_DIR") + QStringLiteral("/component/libhostbridge.so"),
                            component_, [](const QString&) {}, &ignored);
         QCOMPARE(result, 1);
-        QVERIFY(boxes_.isEmpty());
+        // Only the window's study tree needs the workstation: one box, and the report opens.
+        QCOMPARE(boxes_.size(), 1);
+        QCOMPARE(boxes_.first().prompt, QStringLiteral("因网络故障或ODBC配置错误，与数据库连接失败\r\n网络出现故障"));
         QCOMPARE(shown_.size(), 1);
         QCOMPARE(shown_.first().savebj, QStringLiteral("update"));
         QCOMPARE(shown_.first().openStatus, QStringLiteral("CR"));
