@@ -1,20 +1,15 @@
 #include "frmpassword.h"
 
-#include "activex/vberror.h"
 #include "controls/skin/skinsequence.h"
-#include "controls/titlebar/fontobject.h"
 #include "forms/msgbox.h"
 #include "forms/vbcolor.h"
+#include "guardedhandler.h"
 #include "mmain.h"
 #include "modadoconnect.h"
 #include "userpassword.h"
-#include "vberror.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
-#include <exception>
 
 namespace {
 
@@ -32,53 +27,9 @@ constexpr int kFieldLeft = 1920, kFieldWidth = 1935, kFieldHeight = 360;
 const QRect kButtonBack(720, 2040, 1500, 495);
 const QRect kButtonSave(2400, 2040, 1500, 495);
 
-QRect Px(const QRect& twips)
-{
-    return QRect(vb::TwipsToPixels(twips.x()), vb::TwipsToPixels(twips.y()), vb::TwipsToPixels(twips.width()),
-                 vb::TwipsToPixels(twips.height()));
-}
-
-QFont SongTi()
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("AR PL UMing CN")});
-    font.setPointSizeF(10.5);
-    return font;
-}
-
-ControlSite* AddControl(ControlContainer& controls, const QString& progId, const QString& name, const QRect& twips)
-{
-    QString error;
-    ControlSite* site = controls.AddNew(progId, name, twips, &error);
-    if (!site)
-        throw vb::Error{vb::kErrInternal, error};
-    return site;
-}
-
-void DesignButton(const HueButtonProxy& button, const QString& caption)
-{
-    button.SetPersent(40);
-    button.SetImageSize(32);
-    button.SetColorPnormal(0xE0E0E0);
-    button.SetColorTnormal(0xE0E0E0);
-    button.SetColorPmove(0xDFDFDF);
-    button.SetColorPdown(0xDFDFDF);
-    button.SetColorTmove(0xDFDFDF);
-    button.SetColorTdown(0xDFDFDF);
-    button.SetBordercolor(0x808000);
-    button.SetBorderStyleOut(1);
-    vb::StdFont font;
-    font.SetName(QStringLiteral("宋体"));
-    font.SetSize(10.5);
-    font.SetCharset(134); // GB2312
-    button.SetFont(titlebar::MakeFontObject(font));
-    button.SetCaption(caption);
-    button.SetTipText(caption);
-}
-
 } // namespace
 
-FrmPassword::FrmPassword(QWidget* parent) : FormBase(parent)
+FrmPassword::FrmPassword(QWidget* parent) : SkinnedDialog(parent)
 {
     setObjectName(QStringLiteral("FrmPassword"));
     setWindowTitle(QStringLiteral("修改密码"));
@@ -93,12 +44,12 @@ FrmPassword::~FrmPassword()
 void FrmPassword::BuildControls()
 {
     SetBorderStyle(1);
-    setFixedSize(Px(QRect(0, 0, kFormWidth, kFormHeight)).size());
-    setFont(SongTi());
-    controls_.SetAmbientFont(SongTi());
+    setFixedSize(TwipsToPixels(QRect(0, 0, kFormWidth, kFormHeight)).size());
+    setFont(SongTiFont(10.5));
+    controls_.SetAmbientFont(SongTiFont(10.5));
 
     bar_ = TitleBarProxy::FromSite(
-        AddControl(controls_, QString::fromUtf16(kTitlebarProgId), QStringLiteral("UCtitlebar1"), kTitleBar));
+        AddDesignedControl(controls_, QString::fromUtf16(kTitlebarProgId), QStringLiteral("UCtitlebar1"), kTitleBar));
     bar_.SetCaption(QStringLiteral("修改密码"));
     bar_.SetBMax(false);
 
@@ -116,86 +67,41 @@ void FrmPassword::BuildControls()
     for (const Row& row : rows) {
         auto* label = new QLabel(QString::fromUtf8(row.caption), this);
         label->setObjectName(QString::fromLatin1(row.label));
-        label->setFont(SongTi());
+        label->setFont(SongTiFont(10.5));
         label->adjustSize();
         label->move(vb::TwipsToPixels(row.labelLeft), vb::TwipsToPixels(row.labelTop));
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QString::fromLatin1(row.field));
-        edit->setGeometry(Px(QRect(kFieldLeft, row.fieldTop, kFieldWidth, kFieldHeight)));
-        edit->setFont(SongTi());
+        edit->setGeometry(TwipsToPixels(QRect(kFieldLeft, row.fieldTop, kFieldWidth, kFieldHeight)));
+        edit->setFont(SongTiFont(10.5));
         edit->setEchoMode(QLineEdit::Password);
         edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
         *row.edit = edit;
     }
 
     buttonBack_ = HueButtonProxy(
-        AddControl(controls_, QString::fromUtf16(kHuebtnProgId), QStringLiteral("buttonBack"), kButtonBack)->Control().Dispatch());
-    DesignButton(buttonBack_, QStringLiteral("返 回"));
+        AddDesignedControl(controls_, QString::fromUtf16(kHuebtnProgId), QStringLiteral("buttonBack"), kButtonBack)->Control().Dispatch());
+    DesignDialogButton(buttonBack_, QStringLiteral("返 回"), 40, ButtonFont::SongTi);
     buttonSave_ = HueButtonProxy(
-        AddControl(controls_, QString::fromUtf16(kHuebtnProgId), QStringLiteral("buttonSave"), kButtonSave)->Control().Dispatch());
-    DesignButton(buttonSave_, QStringLiteral("保  存"));
-    controls_.Bind(QStringLiteral("buttonBack"), QStringLiteral("Click"), [this] { Guarded([this] { Unload(); }); });
-    controls_.Bind(QStringLiteral("buttonSave"), QStringLiteral("Click"), [this] { Guarded([this] { buttonSave_Click(); }); });
+        AddDesignedControl(controls_, QString::fromUtf16(kHuebtnProgId), QStringLiteral("buttonSave"), kButtonSave)->Control().Dispatch());
+    DesignDialogButton(buttonSave_, QStringLiteral("保  存"), 40, ButtonFont::SongTi);
+    controls_.Bind(QStringLiteral("buttonBack"), QStringLiteral("Click"), [this] { RunGuarded([this] { Unload(); }); });
+    controls_.Bind(QStringLiteral("buttonSave"), QStringLiteral("Click"), [this] { RunGuarded([this] { buttonSave_Click(); }); });
 
     setTabOrder(text1_, text2_);
     setTabOrder(text2_, text3_);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect place(QPoint(0, 0), size());
-        place.moveCenter(screen->availableGeometry().center());
-        move(place.topLeft());
-    }
-}
-
-void FrmPassword::Guarded(const std::function<void()>& handler)
-{
-    QString text;
-    try {
-        handler();
-        return;
-    } catch (const vb::Error& error) {
-        text = error.description;
-    } catch (const VbError& error) {
-        text = error.description;
-    } catch (const std::exception& error) {
-        text = QString::fromLocal8Bit(error.what());
-    } catch (...) {
-        text = QStringLiteral("未知错误");
-    }
-    MsgBox(text, vb::vbCritical, kErrorTitle);
+    CentreOnScreen(this);
 }
 
 void FrmPassword::Form_Load()
 {
-    const int barHeight = LoadSkinBar(this, bar_, QStringLiteral("修改密码"), QString::fromLatin1(kSkinIconCT), AppFolder());
-    const int down = vb::TwipsToPixels(barHeight);
+    // The labels and the fields go below the bar.
+    QList<QWidget*> below;
     for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (qobject_cast<QLineEdit*>(w) || qobject_cast<QLabel*>(w))
-            w->move(w->x(), w->y() + down);
-    for (const QString& name : {QStringLiteral("buttonBack"), QStringLiteral("buttonSave")}) {
-        ControlSite* site = controls_.Site(name);
-        site->Move(site->Left(), site->Top() + barHeight, site->Width(), site->Height());
-    }
-    DrawSkinFrame(this, bar_);
-    framed_ = true;
-}
-
-void FrmPassword::Form_Paint()
-{
-    PaintSkin(this, bar_, AppFolder());
-}
-
-void FrmPassword::Form_Resize()
-{
-    ResizeSkin(this, bar_);
-}
-
-void FrmPassword::Form_Unload()
-{
-    if (framed_) {
-        framed_ = false;
-        UnloadSkin(this, bar_);
-    }
+            below.append(w);
+    LoadDialogSkin(QStringLiteral("修改密码"), below, {QStringLiteral("buttonBack"), QStringLiteral("buttonSave")});
 }
 
 void FrmPassword::buttonSave_Click()

@@ -1,24 +1,19 @@
 #include "login.h"
 
-#include "activex/vberror.h"
 #include "controls/skin/skinsequence.h"
-#include "controls/titlebar/fontobject.h"
 #include "editor/datarecord.h"
 #include "forms/msgbox.h"
 #include "forms/vbcolor.h"
+#include "guardedhandler.h"
 #include "mmain.h"
 #include "modadoconnect.h"
 #include "modini.h"
 #include "userpassword.h"
-#include "vberror.h"
 
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
-#include <exception>
 #include <memory>
 
 namespace {
@@ -42,63 +37,18 @@ const QRect kButtonquit(480, 2160, 1275, 480);
 const QRect kButtonlogin(1980, 2160, 1275, 480);
 constexpr int kHeadingWidth = 5205;
 
-QRect Px(const QRect& twips)
-{
-    return QRect(vb::TwipsToPixels(twips.x()), vb::TwipsToPixels(twips.y()), vb::TwipsToPixels(twips.width()),
-                 vb::TwipsToPixels(twips.height()));
-}
-
-QFont SongTi(double points, bool bold)
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("AR PL UMing CN")});
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
 QLabel* MakeLabel(QWidget* form, const QString& name, const QString& text, int left, int top, double points,
                   uint32_t colour)
 {
     auto* label = new QLabel(text, form);
     label->setObjectName(name);
-    label->setFont(SongTi(points, true));
+    label->setFont(SongTiFont(points, true));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, vb::ToQColor(colour));
     label->setPalette(palette);
     label->adjustSize();
     label->move(vb::TwipsToPixels(left), vb::TwipsToPixels(top));
     return label;
-}
-
-ControlSite* AddControl(ControlContainer& controls, const QString& progId, const QString& name, const QRect& twips)
-{
-    QString error;
-    ControlSite* site = controls.AddNew(progId, name, twips, &error);
-    if (!site)
-        throw vb::Error{vb::kErrInternal, error};
-    return site;
-}
-
-void DesignButton(const HueButtonProxy& button, const QString& caption)
-{
-    button.SetPersent(50);
-    button.SetImageSize(32);
-    button.SetColorPnormal(0xE0E0E0);
-    button.SetColorTnormal(0xE0E0E0);
-    button.SetColorPmove(0xDFDFDF);
-    button.SetColorPdown(0xDFDFDF);
-    button.SetColorTmove(0xDFDFDF);
-    button.SetColorTdown(0xDFDFDF);
-    button.SetBordercolor(0x808000);
-    button.SetBorderStyleOut(1);
-    vb::StdFont font;
-    font.SetName(QStringLiteral("宋体"));
-    font.SetSize(10.5);
-    font.SetCharset(134); // GB2312
-    button.SetFont(titlebar::MakeFontObject(font));
-    button.SetCaption(caption);
-    button.SetTipText(caption);
 }
 
 bool IsEnter(const QKeyEvent* key)
@@ -109,7 +59,7 @@ bool IsEnter(const QKeyEvent* key)
 
 } // namespace
 
-login::login(QWidget* parent) : FormBase(parent)
+login::login(QWidget* parent) : SkinnedDialog(parent)
 {
     setObjectName(QStringLiteral("login"));
     setWindowTitle(QStringLiteral("系统登录"));
@@ -124,11 +74,11 @@ login::~login()
 void login::BuildControls()
 {
     SetBorderStyle(1);
-    setFixedSize(Px(QRect(0, 0, kFormWidth, kFormHeight)).size());
-    setFont(SongTi(10.5, false));
-    controls_.SetAmbientFont(SongTi(10.5, false));
+    setFixedSize(TwipsToPixels(QRect(0, 0, kFormWidth, kFormHeight)).size());
+    setFont(SongTiFont(10.5, false));
+    controls_.SetAmbientFont(SongTiFont(10.5, false));
 
-    ControlSite* barSite = AddControl(controls_, QString::fromUtf16(kTitlebarProgId), QStringLiteral("UCtitlebar1"), kTitleBar);
+    ControlSite* barSite = AddDesignedControl(controls_, QString::fromUtf16(kTitlebarProgId), QStringLiteral("UCtitlebar1"), kTitleBar);
     bar_ = TitleBarProxy::FromSite(barSite);
     bar_.SetBMax(false);
 
@@ -142,34 +92,34 @@ void login::BuildControls()
 
     text1_ = new QLineEdit(this);
     text1_->setObjectName(QStringLiteral("Text1"));
-    text1_->setGeometry(Px(kText1));
-    text1_->setFont(SongTi(10.5, false));
+    text1_->setGeometry(TwipsToPixels(kText1));
+    text1_->setFont(SongTiFont(10.5, false));
     text2_ = new QLineEdit(this);
     text2_->setObjectName(QStringLiteral("Text2"));
-    text2_->setGeometry(Px(kText2));
-    text2_->setFont(SongTi(10.5, false));
+    text2_->setGeometry(TwipsToPixels(kText2));
+    text2_->setFont(SongTiFont(10.5, false));
     text2_->setEchoMode(QLineEdit::Password);
     text2_->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     cboModality_ = new QComboBox(this);
     cboModality_->setObjectName(QStringLiteral("CboModality"));
-    cboModality_->setGeometry(Px(kCboModality));
-    cboModality_->setFont(SongTi(10.5, true));
+    cboModality_->setGeometry(TwipsToPixels(kCboModality));
+    cboModality_->setFont(SongTiFont(10.5, true));
     cboModality_->setEditable(true);
     cboModality_->setInsertPolicy(QComboBox::NoInsert);
     text1_->installEventFilter(this);
     text2_->installEventFilter(this);
     // A pick from the list, by mouse or keyboard; typing into the edit field is no pick.
     connect(cboModality_, qOverload<int>(&QComboBox::activated), this,
-            [this](int index) { Guarded([this, index] { CboModality_Click(index); }); });
+            [this](int index) { RunGuarded([this, index] { CboModality_Click(index); }); });
 
-    ControlSite* quitSite = AddControl(controls_, QString::fromUtf16(kHuebtnProgId), QStringLiteral("buttonquit"), kButtonquit);
+    ControlSite* quitSite = AddDesignedControl(controls_, QString::fromUtf16(kHuebtnProgId), QStringLiteral("buttonquit"), kButtonquit);
     buttonquit_ = HueButtonProxy(quitSite->Control().Dispatch());
-    DesignButton(buttonquit_, QStringLiteral("退 出"));
-    ControlSite* loginSite = AddControl(controls_, QString::fromUtf16(kHuebtnProgId), QStringLiteral("buttonlogin"), kButtonlogin);
+    DesignDialogButton(buttonquit_, QStringLiteral("退 出"), 50, ButtonFont::SongTi);
+    ControlSite* loginSite = AddDesignedControl(controls_, QString::fromUtf16(kHuebtnProgId), QStringLiteral("buttonlogin"), kButtonlogin);
     buttonlogin_ = HueButtonProxy(loginSite->Control().Dispatch());
-    DesignButton(buttonlogin_, QStringLiteral("登 录"));
-    controls_.Bind(QStringLiteral("buttonlogin"), QStringLiteral("Click"), [this] { Guarded([this] { buttonlogin_Click(); }); });
-    controls_.Bind(QStringLiteral("buttonquit"), QStringLiteral("Click"), [this] { Guarded([this] { buttonquit_Click(); }); });
+    DesignDialogButton(buttonlogin_, QStringLiteral("登 录"), 50, ButtonFont::SongTi);
+    controls_.Bind(QStringLiteral("buttonlogin"), QStringLiteral("Click"), [this] { RunGuarded([this] { buttonlogin_Click(); }); });
+    controls_.Bind(QStringLiteral("buttonquit"), QStringLiteral("Click"), [this] { RunGuarded([this] { buttonquit_Click(); }); });
 
     // Tab order: buttonlogin, buttonquit, the title bar, Text1, Text2, CboModality.
     QList<QWidget*> order{loginSite->Control().Widget(), quitSite->Control().Widget(), barSite->Control().Widget(),
@@ -178,49 +128,17 @@ void login::BuildControls()
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect place(QPoint(0, 0), size());
-        place.moveCenter(screen->availableGeometry().center());
-        move(place.topLeft());
-    }
-}
-
-void login::Guarded(const std::function<void()>& handler)
-{
-    QString text;
-    try {
-        handler();
-        return;
-    } catch (const vb::Error& error) {
-        text = error.description;
-    } catch (const VbError& error) {
-        text = error.description;
-    } catch (const std::exception& error) {
-        text = QString::fromLocal8Bit(error.what());
-    } catch (...) {
-        text = QStringLiteral("未知错误");
-    }
-    MsgBox(text, vb::vbCritical, kErrorTitle);
+    CentreOnScreen(this);
 }
 
 void login::Form_Load()
 {
     // 1. The skin; every control but the heading goes below the bar.
-    const int barHeight = LoadSkinBar(this, bar_, QStringLiteral("系统登录"), QString::fromLatin1(kSkinIconCT), AppFolder());
-    skinned_ = true;
-    const int down = vb::TwipsToPixels(barHeight);
-    const QStringList moved{QStringLiteral("Label1"), QStringLiteral("Label2"), QStringLiteral("Label6")};
-    for (const QString& name : moved)
-        if (auto* label = findChild<QLabel*>(name, Qt::FindDirectChildrenOnly))
-            label->move(label->x(), label->y() + down);
-    for (QWidget* w : std::initializer_list<QWidget*>{text1_, text2_, cboModality_})
-        w->move(w->x(), w->y() + down);
-    for (const QString& name : {QStringLiteral("buttonlogin"), QStringLiteral("buttonquit")}) {
-        ControlSite* site = controls_.Site(name);
-        site->Move(site->Left(), site->Top() + barHeight, site->Width(), site->Height());
-    }
-    DrawSkinFrame(this, bar_);
-    framed_ = true;
+    QList<QWidget*> below;
+    for (const char* name : {"Label1", "Label2", "Label6"})
+        below.append(findChild<QLabel*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly));
+    below.append({text1_, text2_, cboModality_});
+    LoadDialogSkin(QStringLiteral("系统登录"), below, {QStringLiteral("buttonlogin"), QStringLiteral("buttonquit")});
 
     // 2. A connection error leaves the load (and the show that loaded the window).
     OpenReportDatabase();
@@ -244,11 +162,6 @@ void login::Form_Load()
     chosenModality_ = cboModality_->currentText();
 }
 
-void login::Form_Paint()
-{
-    PaintSkin(this, bar_, AppFolder());
-}
-
 void login::showEvent(QShowEvent* event)
 {
     FormBase::showEvent(event);
@@ -257,20 +170,6 @@ void login::showEvent(QShowEvent* event)
         focusPlaced_ = true;
         text1_->setFocus(Qt::OtherFocusReason);
     }
-}
-
-void login::Form_Resize()
-{
-    ResizeSkin(this, bar_);
-}
-
-void login::Form_Unload()
-{
-    if (framed_) {
-        framed_ = false;
-        UnloadSkin(this, bar_);
-    }
-    skinned_ = false;
 }
 
 bool login::eventFilter(QObject* watched, QEvent* event)
@@ -283,7 +182,7 @@ bool login::eventFilter(QObject* watched, QEvent* event)
         }
         if (watched == text2_) {
             event->accept();
-            Guarded([this] { buttonlogin_Click(); });
+            RunGuarded([this] { buttonlogin_Click(); });
             return true;
         }
     }

@@ -1,13 +1,11 @@
 #include "datarecord.h"
 
-#include "activex/vberror.h"
-#include "forms/msgbox.h"
+#include "core/guardedhandler.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <exception>
 
 DataRecord::DataRecord(QWidget* parent) : FormBase(parent)
 {
@@ -47,18 +45,7 @@ void DataRecord::SetEfilmID(const QString& value)
 
 void DataRecord::Guarded(const std::function<void()>& handler)
 {
-    QString text;
-    try {
-        handler();
-        return;
-    } catch (const vb::Error& error) {
-        text = error.description;
-    } catch (const std::exception& error) {
-        text = QString::fromLocal8Bit(error.what());
-    } catch (...) {
-        text = QStringLiteral("未知错误");
-    }
-    MsgBox(text, vb::vbCritical, QStringLiteral("错误"));
+    RunGuarded(handler);
 }
 
 QLabel* DataRecordUi::Label(int number) const

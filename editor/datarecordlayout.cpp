@@ -5,6 +5,7 @@
 #include "controls/titlebar/fontobject.h"
 #include "controls/titlebar/titlebarids.h"
 #include "datarecord.h"
+#include "core/dialogdesign.h"
 #include "formwidgets.h"
 #include "gdi/picture.h"
 #include "gdi/stdfont.h"
@@ -44,11 +45,7 @@ QColor Vb(uint32_t colour)
 // characters and field heights keep the design's proportions).
 QFont SongTi(double points, bool bold = false)
 {
-    QFont font;
-    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("AR PL UMing CN")});
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
+    return SongTiFont(points, bold);
 }
 
 const QFont& FieldFont()

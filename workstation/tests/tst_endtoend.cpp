@@ -4,6 +4,7 @@
 #include "com/com.h"
 #include "connectworkstation.h"
 #include "democontent.h"
+#include "dicomview/dicomviewer.h"
 #include "forms/cursorlock.h"
 #include "forms/formbase.h"
 #include "forms/msgbox.h"
@@ -43,6 +44,32 @@ QString FieldText(QWidget* form, const char* name)
     return QStringLiteral("<missing>");
 }
 
+// For looking at the viewer (ENDTOEND_PNG names the first picture): the image as opened, then
+// tiled with the information overlay, inverted, and with a distance measured.
+void SaveViewerPictures(QWidget* form, const QString& file)
+{
+    auto* viewer = form->findChild<dicomview::DicomViewer*>(QStringLiteral("ezDICOMX1"));
+    if (!viewer)
+        return;
+    auto named = [&file](const char* suffix) {
+        return QString(file).replace(QStringLiteral(".png"), QString::fromLatin1(suffix) + QStringLiteral(".png"));
+    };
+    form->grab().save(file);
+    viewer->SetInformation(true);
+    viewer->SetTiling(2, 2, 1);
+    viewer->grab().save(named("-tiled"));
+    viewer->SetTiling(1, 1, 1);
+    viewer->SetPalette(-1);
+    viewer->SetMouseMode(5);
+    const QPoint from(viewer->width() / 4, viewer->height() / 2), to(viewer->width() * 3 / 4, viewer->height() / 2);
+    QTest::mousePress(viewer, Qt::LeftButton, {}, from);
+    QTest::mouseMove(viewer, to);
+    QTest::mouseRelease(viewer, Qt::LeftButton, {}, to);
+    viewer->grab().save(named("-measured"));
+    viewer->SetPalette(1);
+    viewer->SetInformation(false);
+    viewer->SetMouseMode(1);
+}
 } // namespace
 
 class EndToEndTest : public QObject {
@@ -282,7 +309,7 @@ private slots:
             QApplication::processEvents();
             opened = field("ezDICOMX1")->property("FileName").toString();
             if (const QString shot = qEnvironmentVariable("ENDTOEND_PNG"); !shot.isEmpty())
-                form->grab().save(shot);
+                SaveViewerPictures(form, shot);
             QWidget* add = field("Addpic");
             QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
             QApplication::processEvents();

@@ -1,0 +1,9 @@
+// Event handlers of the component's windows run guarded: an error they raise does not leave the
+// handler but is shown.
+#pragma once
+
+#include <functional>
+
+// Runs handler; an error it raises (vb::Error, VbError, any other exception) becomes a critical
+// box "错误" with the error's text.
+void RunGuarded(const std::function<void()>& handler);
