@@ -1,10 +1,18 @@
 // Shared by the page tests: an IDispatch that forwards every call to a control and records the
 // dispatch ids of the property reads and writes in the order they came, a keeper of every message
-// box of a test, and the picture of a page saved for a look.
+// box of a test, the picture of a page saved for a look, and a field checked against its design.
 #pragma once
 
 #include "com/com.h"
 #include "forms/msgbox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRect>
+#include <QString>
+#include <QtTest>
 
 #include <QDir>
 #include <QList>
@@ -80,4 +88,27 @@ inline QString SavePagePicture(QWidget* page, const QString& name)
         return QString();
     const QString path = folder.filePath(name + QStringLiteral(".png"));
     return page->grab().save(path) ? path : QString();
+}
+
+// The text a label, check box, line edit or combo box shows.
+inline QString ShownText(const QWidget* field)
+{
+    if (auto* label = qobject_cast<const QLabel*>(field))
+        return label->text();
+    if (auto* box = qobject_cast<const QCheckBox*>(field))
+        return box->text();
+    if (auto* list = qobject_cast<const QComboBox*>(field))
+        return list->currentText();
+    if (auto* edit = qobject_cast<const QLineEdit*>(field))
+        return edit->text();
+    return {};
+}
+
+// The field of that name lies where the design puts it (twips, 15 per pixel) and shows text.
+inline void CheckPageField(const QWidget& page, const QString& name, const QRect& twips, const QString& text)
+{
+    const QWidget* field = page.findChild<QWidget*>(name);
+    QVERIFY2(field, qPrintable(name));
+    QCOMPARE(field->geometry(), QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
+    QCOMPARE(ShownText(field), text);
 }

@@ -92,17 +92,7 @@ private slots:
         TitleBarPage page;
         QCOMPARE(page.Caption(), QStringLiteral("PropertyPageqn"));
         QCOMPARE(page.size(), QSize(395, 233));
-        QWidget* field = page.findChild<QWidget*>(name);
-        QVERIFY(field);
-        QCOMPARE(field->geometry(), QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
-        QString shown;
-        if (auto* label = qobject_cast<QLabel*>(field))
-            shown = label->text();
-        else if (auto* box = qobject_cast<QCheckBox*>(field))
-            shown = box->text();
-        else
-            shown = qobject_cast<QLineEdit*>(field)->text();
-        QCOMPARE(shown, text);
+        CheckPageField(page, name, twips, text);
     }
 
     void showsTheFirstBarInOrder()
