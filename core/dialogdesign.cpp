@@ -2,7 +2,7 @@
 
 #include "activex/vberror.h"
 #include "controls/skin/skinsequence.h"
-#include "controls/titlebar/fontobject.h"
+#include "activex/stdfontobject.h"
 #include "forms/vbcolor.h"
 #include "mmain.h"
 
@@ -76,7 +76,7 @@ void DesignDialogButton(const HueButtonProxy& button, const QString& caption, in
         songTi.SetName(QStringLiteral("宋体"));
         songTi.SetSize(10.5);
         songTi.SetCharset(134); // GB2312
-        button.SetFont(titlebar::MakeFontObject(songTi));
+        button.SetFont(stdole::MakeFontObject(songTi));
     }
     button.SetCaption(caption);
     button.SetTipText(caption);

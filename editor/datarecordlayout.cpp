@@ -2,7 +2,7 @@
 // twips (15 per pixel) inside its panel, with its font, colours and behaviour, and the window's
 // tab order. The window's code reaches the controls only through ui.
 #include "activex/vberror.h"
-#include "controls/titlebar/fontobject.h"
+#include "activex/stdfontobject.h"
 #include "controls/titlebar/titlebarids.h"
 #include "datarecord.h"
 #include "core/dialogdesign.h"
@@ -357,7 +357,7 @@ void DataRecord::BuildControls()
         vb::StdFont font;
         font.SetName(QStringLiteral("宋体"));
         font.SetSize(10.5);
-        ui.UCtitlebar1.SetFont(titlebar::MakeFontObject(font));
+        ui.UCtitlebar1.SetFont(stdole::MakeFontObject(font));
     }
 
     // ---- top-level regions ----

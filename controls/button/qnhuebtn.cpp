@@ -3,7 +3,7 @@
 #include "buttonstore.h"
 #include "drawpic.h"
 #include "huebtnids.h"
-#include "stdfontobject.h"
+#include "activex/stdfontobject.h"
 #include "stdpicture.h"
 
 #include "activex/controlsite.h"

@@ -2,7 +2,7 @@
 
 #include "activex/controlsite.h"
 #include "controls/titlebar/backgrounderror.h"
-#include "controls/titlebar/fontobject.h"
+#include "activex/stdfontobject.h"
 #include "controls/titlebar/module1.h"
 #include "controls/titlebar/pictureobject.h"
 #include "controls/titlebar/titlebarids.h"
@@ -336,9 +336,9 @@ void UCtitlebar::Dispatch(DISPID id, MemberKind kind, std::span<VbVariant> args,
         return;
     case kFont:
         if (get) {
-            *result = MakeFontObject(font_).ToVariant();
+            *result = stdole::MakeFontObject(font_).ToVariant();
         } else {
-            font_ = FontOf(object(0));
+            font_ = stdole::FontOf(object(0));
             ApplyFont();
             Notify("Font");
             Repaint();

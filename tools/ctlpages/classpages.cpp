@@ -1,11 +1,10 @@
 #include "classpages.h"
 
 #include "button/huebtnids.h"
-#include "button/stdfontobject.h"
+#include "activex/stdfontobject.h"
 #include "button/stdpicture.h"
 #include "menu/qnmenuids.h"
 #include "pages/stockpages.h"
-#include "titlebar/fontobject.h"
 #include "titlebar/pictureobject.h"
 #include "titlebar/titlebarids.h"
 
@@ -61,7 +60,7 @@ QHash<QString, ClassPages>& Classes()
              {"ImageCloseD", kImageCloseD}},
             TitlebarPicture,
             PageProperty{"Font", titlebar::kFont},
-            [](const vb::StdFont& font) { return Detach(titlebar::MakeFontObject(font)); },
+            [](const vb::StdFont& font) { return Detach(stdole::MakeFontObject(font)); },
             {}};
         using namespace huebtn;
         table[QString::fromUtf16(kHuebtnProgId).toLower()] = {

@@ -1,6 +1,6 @@
 #include "demowindow.h"
 
-#include "controls/titlebar/fontobject.h"
+#include "activex/stdfontobject.h"
 #include "editor/reportmenus.h"
 #include "gdi/picture.h"
 #include "menu/trackpopup.h"
@@ -76,7 +76,7 @@ void DemoWindow::Form_Load()
     vb::StdFont font;
     font.SetName(QStringLiteral("宋体"));
     font.SetSize(10.5);
-    bar_.SetFont(titlebar::MakeFontObject(font));
+    bar_.SetFont(stdole::MakeFontObject(font));
     const int barPixels = LoadSkin(this, bar_, QStringLiteral("影像图文报告系统"), QString::fromLatin1(kSkinIconCT),
                                    folder_) / kTwips;
 

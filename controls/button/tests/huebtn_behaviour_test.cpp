@@ -2,7 +2,7 @@
 // Enabled and modal windows, which puts repaint, the Image put, notifications and access keys.
 #include "huebtntestsupport.h"
 
-#include "stdfontobject.h"
+#include "activex/stdfontobject.h"
 
 #include "win/windowservices.h"
 

@@ -6,7 +6,7 @@
 #include "gdi/nearest.h"
 #include "gdi/stdfont.h"
 #include "gdi/system.h"
-#include "stdfontobject.h"
+#include "activex/stdfontobject.h"
 
 #include <QDir>
 #include <climits>

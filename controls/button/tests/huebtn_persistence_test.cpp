@@ -3,7 +3,7 @@
 // of a load that reach the container.
 #include "huebtntestsupport.h"
 
-#include "stdfontobject.h"
+#include "activex/stdfontobject.h"
 
 #include "activex/formdesign.h"
 

@@ -4,7 +4,7 @@
 #include "activex/controlcontainer.h"
 #include "com/com.h"
 #include "controls/skin/skinsequence.h"
-#include "controls/titlebar/fontobject.h"
+#include "activex/stdfontobject.h"
 #include "controls/titlebar/titlebarids.h"
 #include "forms/fonts.h"
 #include "forms/formbase.h"
@@ -16,7 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-using titlebar::MakeFontObject;
+using stdole::MakeFontObject;
 
 namespace {
 

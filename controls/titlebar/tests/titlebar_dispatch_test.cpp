@@ -2,7 +2,7 @@
 // id, its kinds and help string, and the values a new bar answers through Invoke.
 #include "titlebarfixture.h"
 
-#include "controls/titlebar/fontobject.h"
+#include "activex/stdfontobject.h"
 #include "controls/titlebar/titlebartable.h"
 #include "registry/registry.h"
 
@@ -188,8 +188,8 @@ private slots:
         vb::StdFont font;
         font.SetName(QStringLiteral("宋体"));
         font.SetSize(10.5);
-        f.bar.SetFont(MakeFontObject(font));
-        const vb::StdFont back = FontOf(f.bar.Font());
+        f.bar.SetFont(stdole::MakeFontObject(font));
+        const vb::StdFont back = stdole::FontOf(f.bar.Font());
         QCOMPARE(back.Name(), QStringLiteral("宋体"));
         QCOMPARE(back.Size(), 10.5);
         QCOMPARE(f.Widget()->font().pointSizeF(), 10.5);

@@ -2,7 +2,7 @@
 // caption in its rectangle, the tiled background picture and the BackColor without one.
 #include "titlebarfixture.h"
 
-#include "controls/titlebar/fontobject.h"
+#include "activex/stdfontobject.h"
 #include "gdi/dc.h"
 #include "gdi/nearest.h"
 
@@ -154,7 +154,7 @@ private slots:
         vb::StdFont font;
         font.SetName(QStringLiteral("宋体"));
         font.SetSize(10.5);
-        f.bar.SetFont(MakeFontObject(font));
+        f.bar.SetFont(stdole::MakeFontObject(font));
         f.bar.SetBtnsize(btnsize);
         f.bar.SetBMin(buttonsShown);
         f.bar.SetBMax(buttonsShown);

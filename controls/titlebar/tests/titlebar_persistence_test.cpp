@@ -2,7 +2,7 @@
 // defaults of an empty bag and the New defaults of a placed bar.
 #include "titlebarfixture.h"
 
-#include "controls/titlebar/fontobject.h"
+#include "activex/stdfontobject.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ private slots:
         for (DISPID id = titlebar::kImageTitleN; id >= titlebar::kImageCloseD; --id)
             QVERIFY(f.bar.Picture(id).IsNothing());
         // The font is the container's ambient font.
-        QCOMPARE(FontOf(f.bar.Font()).Name(), f.form.font().family());
+        QCOMPARE(stdole::FontOf(f.bar.Font()).Name(), f.form.font().family());
         // Nothing differs from a default: nothing is stored.
         QVERIFY(f.Saved().IsEmpty());
     }
@@ -112,7 +112,7 @@ private slots:
             vb::StdFont font;
             font.SetName(QStringLiteral("宋体"));
             font.SetSize(10.5);
-            f.bar.SetFont(MakeFontObject(font));
+            f.bar.SetFont(stdole::MakeFontObject(font));
             f.bar.SetFrm(f.Window()); // never stored
             ControlDesign design;
             QString error;
@@ -133,8 +133,8 @@ private slots:
         QVERIFY(f.bar.BMin());
         QCOMPARE(f.bar.Caption(), QStringLiteral("影像图文报告系统"));
         QCOMPARE(f.bar.ForeColor(), 0x0000FFu);
-        QCOMPARE(FontOf(f.bar.Font()).Name(), QStringLiteral("宋体"));
-        QCOMPARE(FontOf(f.bar.Font()).Size(), 10.5);
+        QCOMPARE(stdole::FontOf(f.bar.Font()).Name(), QStringLiteral("宋体"));
+        QCOMPARE(stdole::FontOf(f.bar.Font()).Size(), 10.5);
         QVERIFY(f.bar.Frm().IsNothing());
         QCOMPARE(PictureOf(f.bar.ImageCloseN()).Image().pixel(3, 3) | 0xFF000000, 0xFF336699u);
         const QImage min = PictureOf(f.bar.ImageMinN()).Image();

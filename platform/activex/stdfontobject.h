@@ -1,6 +1,6 @@
-// A font object as the automation interfaces pass it: Name, Size, Bold, Italic, Underline,
-// Strikethrough, Weight and Charset under the standard font dispatch ids. Header-only, so that a
-// window can hand the button a font without linking the button's library.
+// A font object as the automation interfaces pass it (VB's StdFont): Name, Size, Bold, Italic,
+// Underline, Strikethrough, Weight and Charset under the standard font dispatch ids. Header-only,
+// so that a window can hand a control a font without linking the control's library.
 #pragma once
 
 #include "activex/dispatchimpl.h"
@@ -91,6 +91,23 @@ inline vb::StdFont ReadFontObject(const DispatchRef& font)
     result.SetStrikethrough(vb::CBool(font.Get(kFontStrikethrough)));
     result.SetCharset(vb::CInt(font.Get(kFontCharset)));
     return result;
+}
+
+// The font of any font object, read by member name (so also of a font object whose dispatch ids
+// are not the standard ones); Nothing is error 91.
+inline vb::StdFont FontOf(const DispatchRef& object)
+{
+    if (object.IsNothing())
+        throw vb::MakeError(vb::kErrObjectNotSet);
+    vb::StdFont font;
+    font.SetName(vb::CStr(object.Get(QStringLiteral("Name"))));
+    font.SetSize(vb::CDbl(object.Get(QStringLiteral("Size"))));
+    font.SetWeight(vb::CInt(object.Get(QStringLiteral("Weight"))));
+    font.SetItalic(vb::CBool(object.Get(QStringLiteral("Italic"))));
+    font.SetUnderline(vb::CBool(object.Get(QStringLiteral("Underline"))));
+    font.SetStrikethrough(vb::CBool(object.Get(QStringLiteral("Strikethrough"))));
+    font.SetCharset(vb::CInt(object.Get(QStringLiteral("Charset"))));
+    return font;
 }
 
 } // namespace stdole
