@@ -15,3 +15,13 @@ function(repcore_add_test name)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   endif()
 endfunction()
+
+# repcore_add_bench(<name> SOURCES ... [LIBS ...])
+# A Google Benchmark executable in build/bench, told where the sources and the build are.
+function(repcore_add_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+  target_compile_definitions(${name} PRIVATE SOURCE_DIR_DEFAULT="${CMAKE_SOURCE_DIR}" BUILD_DIR_DEFAULT="${CMAKE_BINARY_DIR}")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()

@@ -2,7 +2,7 @@
 // menu items' handlers and the 26 hot keys.
 #include "datarecord.h"
 
-#include "activex/vberror.h"
+#include "com/vberror.h"
 #include "core/frmabout.h"
 #include "core/frmjcpz.h"
 #include "core/frmpassword.h"

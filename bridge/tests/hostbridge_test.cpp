@@ -1,6 +1,6 @@
 // The plug-in's exports as a workstation calls them, against a stand-in report component.
 #include "../hostbridge_exports.h"
-#include "com/clsreport.h"
+#include "entry/clsreportinterface.h"
 #include "com/registration.h"
 #include "fakereport.h"
 #include "forms/msgbox.h"

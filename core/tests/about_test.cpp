@@ -2,7 +2,7 @@
 // the emblem.
 #include "com/com.h"
 #include "componentfixture.h"
-#include "frmabout.h"
+#include "core/frmabout.h"
 #include "controls/button/huebtnproxy.h"
 #include "controls/titlebar/titlebarproxy.h"
 #include "forms/fonts.h"

@@ -3,10 +3,10 @@
 // rollback of a restore that fails among its inserts.
 #include "componentfixture.h"
 #include "forms/msgbox.h"
-#include "mmain.h"
-#include "modadoconnect.h"
-#include "modcreatedns.h"
-#include "modfile.h"
+#include "core/mmain.h"
+#include "core/modadoconnect.h"
+#include "core/modcreatedns.h"
+#include "core/modfile.h"
 #include "text/cp936.h"
 
 #include <QDir>

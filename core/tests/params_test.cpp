@@ -2,12 +2,12 @@
 // missing options file or a failed write leaves behind.
 #include "com/com.h"
 #include "componentfixture.h"
-#include "frmjcpz.h"
+#include "core/frmjcpz.h"
 #include "forms/fonts.h"
 #include "forms/msgbox.h"
 #include "forms/vbcolor.h"
-#include "mmain.h"
-#include "modini.h"
+#include "core/mmain.h"
+#include "core/modini.h"
 
 #include <QDir>
 #include <QFile>

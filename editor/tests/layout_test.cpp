@@ -3,7 +3,7 @@
 // list's columns, and the tab order that Enter navigation follows.
 #include "editorfixture.h"
 
-#include "activex/vberror.h"
+#include "com/vberror.h"
 #include "com/com.h"
 #include "core/modcreatedns.h"
 
