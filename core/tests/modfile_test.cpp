@@ -1,6 +1,7 @@
 // Backup and restore of the reports: the round trip, the file's exact bytes, the files a restore
 // refuses before it deletes anything, the backups refused before a file is touched, and the
 // rollback of a restore that fails among its inserts.
+#include "msgboxrecorder.h"
 #include "componentfixture.h"
 #include "forms/msgbox.h"
 #include "core/mmain.h"
@@ -118,7 +119,7 @@ QString Describe(const QVariant& value)
 class ModfileTest : public QObject {
     Q_OBJECT
     std::unique_ptr<ComponentFixture> fixture_;
-    QList<MsgBoxRecord> boxes_;
+    MsgBoxRecorder boxes_;
 
     QString Path(const QString& name) const { return fixture_->ComponentFolder() + u'/' + name; }
 
@@ -157,14 +158,9 @@ private slots:
         CreateAccessDsn(QStringLiteral("qnyx"), AppFile(QStringLiteral("\\data.mdb")));
         OpenReportDatabase();
         boxes_.clear();
-        SetMsgBoxHook([this](const MsgBoxRecord& box) {
-            boxes_ << box;
-            return vb::vbOK;
-        });
     }
     void cleanup()
     {
-        SetMsgBoxHook(nullptr);
         CloseAllDb();
         fixture_.reset();
     }

@@ -1,5 +1,6 @@
 // The parameter window: what it shows, the checks of its save, where each name goes and what a
 // missing options file or a failed write leaves behind.
+#include "msgboxrecorder.h"
 #include "com/com.h"
 #include "componentfixture.h"
 #include "core/frmjcpz.h"
@@ -41,7 +42,7 @@ class ParamsTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<ComponentFixture> fixture_;
-    QList<MsgBoxRecord> boxes_;
+    MsgBoxRecorder boxes_;
 
     QString Pz() const { return fixture_->ComponentFolder() + QStringLiteral("/pz.ini"); }
     QString Option(const QString& name) const { return fixture_->ComponentFolder() + QStringLiteral("/option/") + name; }
@@ -84,14 +85,9 @@ private slots:
                          Option(QStringLiteral("options_CR.ini"))));
         gHospitalName = QStringLiteral("人民医院");
         boxes_.clear();
-        SetMsgBoxHook([this](const MsgBoxRecord& box) {
-            boxes_ << box;
-            return vb::vbOK;
-        });
     }
     void cleanup()
     {
-        SetMsgBoxHook(nullptr);
         fixture_.reset();
     }
 

@@ -1,10 +1,10 @@
 // Shared by the page tests: an IDispatch that forwards every call to a control and records the
-// dispatch ids of the property reads and writes in the order they came, a keeper of every message
-// box of a test, the picture of a page saved for a look, and a field checked against its design.
+// dispatch ids of the property reads and writes in the order they came, the picture of a page saved for a look, and a field checked against its design.
 #pragma once
 
 #include "com/com.h"
 #include "forms/msgbox.h"
+#include "msgboxrecorder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,19 +64,6 @@ private:
     ~RecordingDispatch() { inner_->Release(); }
     IDispatch* inner_;
     std::atomic<ULONG> refs_{1};
-};
-
-// Answers every message box with OK and keeps it, for the life of the object.
-struct MsgBoxRecorder {
-    MsgBoxRecorder()
-    {
-        SetMsgBoxHook([this](const MsgBoxRecord& box) {
-            boxes.append(box);
-            return vb::vbOK;
-        });
-    }
-    ~MsgBoxRecorder() { SetMsgBoxHook(nullptr); }
-    QList<MsgBoxRecord> boxes;
 };
 
 // Saves what the page shows as <temp>/repcore-page-tests/<name>.png (replaced on every run) and
