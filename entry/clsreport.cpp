@@ -8,6 +8,7 @@
 #include "core/mmain.h"
 #include "core/modadoconnect.h"
 #include "core/modcreatedns.h"
+#include "core/reportcolumns.h"
 #include "core/studyfields.h"
 #include "com/vberror.h"
 
@@ -230,7 +231,7 @@ void Clsreport::CreateReportFor(const QString& strUser, const QString& strStudyi
         auto window = std::make_unique<DataRecord>();
         window->SetOpenStatus(report.data->Text(1));
         window->SetSavebj(QStringLiteral("update"));
-        window->SetUpdateId(u' ' + report.data->Text(0));
+        window->SetUpdateId(ReportKeyText(report.data->Text(0)));
         UnlockMouse();
         window->ShowModal();
         return;
