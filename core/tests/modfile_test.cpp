@@ -2,6 +2,7 @@
 // refuses before it deletes anything, the backups refused before a file is touched, and the
 // rollback of a restore that fails among its inserts.
 #include "msgboxrecorder.h"
+#include "readonlyfolder.h"
 #include "componentfixture.h"
 #include "forms/msgbox.h"
 #include "core/mmain.h"
@@ -16,6 +17,7 @@
 #include <QtEndian>
 #include <csignal>
 #include <memory>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -446,6 +448,7 @@ private slots:
         WriteBytes(file, old);
 
         rlimit savedLimit{};
+        std::optional<ReadOnlyFolder> readOnly;
         if (setup == QLatin1String("file size limit")) {
             std::signal(SIGXFSZ, SIG_IGN);
             getrlimit(RLIMIT_FSIZE, &savedLimit);
@@ -453,8 +456,8 @@ private slots:
             small.rlim_cur = 100;
             setrlimit(RLIMIT_FSIZE, &small);
         } else if (setup == QLatin1String("read-only folder")) {
-            if (::geteuid() == 0) QSKIP("the superuser writes into a read-only folder");
-            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+            readOnly.emplace(folder);
+            QVERIFY2(readOnly->Holds(), qPrintable(readOnly->Failure()));
         } else if (setup == QLatin1String("folder missing")) {
             file = Path(QStringLiteral("nosuchfolder/reports.BAK"));
         } else {
@@ -462,7 +465,7 @@ private slots:
         }
         BackupReports(file);
         if (setup == QLatin1String("file size limit")) setrlimit(RLIMIT_FSIZE, &savedLimit);
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        readOnly.reset();
 
         QCOMPARE(boxes_.size(), 1);
         QVERIFY2(boxes_.first().prompt.startsWith(prompt), qPrintable(boxes_.first().prompt));

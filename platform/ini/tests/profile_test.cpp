@@ -1,9 +1,11 @@
 #include "ini/profile.h"
+#include "readonlyfolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 #include <memory>
 #include <unistd.h>
@@ -195,17 +197,15 @@ private slots:
     {
         QFETCH(QString, where);
         QString file;
+        std::optional<ReadOnlyFolder> readOnly;
         const QByteArray before("[system]\r\nhname=old\r\n");
         if (where == u"readonly") {
             const QString folder = dir_->filePath(QStringLiteral("ro"));
             QVERIFY(QDir().mkpath(folder));
             file = folder + QStringLiteral("/pz.ini");
             WriteAll(file, before);
-            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-            if (access(QFile::encodeName(folder).constData(), W_OK) == 0) {
-                QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-                QSKIP("folder permissions do not bind this user (root)");
-            }
+            readOnly.emplace(folder);
+            QVERIFY2(readOnly->Holds(), qPrintable(readOnly->Failure()));
         } else if (where == u"missing") {
             file = dir_->filePath(QStringLiteral("nothere/pz.ini"));
         } else {
@@ -214,10 +214,9 @@ private slots:
         }
         QString error;
         const bool written = profile::WriteString(u"system"_qs, u"hname"_qs, u"new"_qs, file, &error);
-        if (where == u"readonly") {
-            QFile::setPermissions(QFileInfo(file).path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        readOnly.reset();
+        if (where == u"readonly")
             QCOMPARE(ReadAll(file), before);
-        }
         QVERIFY(!written);
         QVERIFY2(error.contains(file), qPrintable(error));
     }
