@@ -15,5 +15,3 @@ vb::Result<DispatchRef> PictureFromStore(const StoredPicture& stored);
 // that cannot be written (a metafile) throws error 481.
 std::optional<StoredPicture> PictureToStore(const DispatchRef& picture, const std::optional<StoredPicture>& loadedFrom);
 
-StoredFont FontToStore(const vb::StdFont& font);
-vb::StdFont StdFontFromStore(const StoredFont& stored);
