@@ -1,4 +1,4 @@
-// The button's picture and font as the container's property store keeps them.
+// The button's picture as the container's property store keeps it.
 #pragma once
 
 #include "activex/dispatchref.h"
