@@ -1,28 +1,11 @@
 #include "installation.h"
 
-#include "regsvr/selfregister.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 
 namespace {
 QString BuildComponent()
 {
     return qEnvironmentVariable("BUILD_DIR") + QStringLiteral("/component");
-}
-
-// The data files of a component folder; the libraries stay in the build.
-void CopyFolder(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        if (entry.isDir())
-            CopyFolder(entry.filePath(), to + u'/' + entry.fileName());
-        else if (!entry.fileName().endsWith(u".so") && !entry.fileName().startsWith(u".instance"))
-            QFile::copy(entry.filePath(), to + u'/' + entry.fileName());
-    }
 }
 } // namespace
 
@@ -38,20 +21,7 @@ QString Installation::Bin(const QString& program)
 
 bool Installation::SetUp(QString* error)
 {
-    CopyFolder(BuildComponent(), Component());
-    QFile::setPermissions(Component() + QStringLiteral("/data.mdb"), QFile::ReadOwner | QFile::WriteOwner);
-    QDir().mkpath(Registry());
-    qputenv("REPCORE_REGISTRY", Registry().toUtf8());
-    qputenv("REPCORE_COMPONENT_DIR", Component().toUtf8());
-    for (const char* library : {"librepcore.so", "libqntitlebar.so", "libhuebtn.so", "libqnmenu.so"})
-        if (FAILED(RunSelfRegistration(BuildComponent() + u'/' + QLatin1String(library), false, error)))
-            return false;
-    const ProgramRun demo = Run(QStringLiteral("workstation"), {QStringLiteral("make-demo"), Home()}, QStringLiteral("offscreen"));
-    if (demo.exitCode != 0) {
-        *error = QStringLiteral("make-demo failed: ") + demo.err;
-        return false;
-    }
-    return true;
+    return installed_.SetUp(error, false);
 }
 
 QProcessEnvironment Installation::Environment(const QString& platform) const

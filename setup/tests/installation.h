@@ -1,12 +1,12 @@
-// A built installation in a temporary folder for the setup tool's end-to-end tests: the component
-// folder (the build's data files; the libraries registered from the build), a registry of its
-// own and a demo workstation, not yet connected. The programs run as processes of their own.
+// A built installation in a temporary folder for the setup tool's end-to-end tests, with a demo
+// workstation that nothing has connected yet. The programs run as processes of their own.
 #pragma once
+
+#include "installedworkstation.h"
 
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 struct ProgramRun {
     int exitCode = -1; // -1: crashed or timed out
@@ -18,9 +18,9 @@ public:
     // False with *error set when a step fails.
     bool SetUp(QString* error);
 
-    QString Component() const { return root_.path() + QStringLiteral("/component"); }
-    QString Registry() const { return root_.path() + QStringLiteral("/registry"); }
-    QString Home() const { return root_.path() + QStringLiteral("/workstation"); }
+    QString Component() const { return installed_.Component(); }
+    QString Registry() const { return installed_.Registry(); }
+    QString Home() const { return installed_.Home(); }
     static QString Plugin(); // the build's libhostbridge.so
     static QString Bin(const QString& program);
 
@@ -32,7 +32,7 @@ public:
     ProgramRun RunWorkstation(const QString& study, const QString& shot, const QString& platform) const;
 
 private:
-    QTemporaryDir root_;
+    InstalledWorkstation installed_;
 };
 
 inline const QString kDemoStudy = QStringLiteral("1.2.826.0.1.3680043.10.1043.1.2");
