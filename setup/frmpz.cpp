@@ -5,7 +5,7 @@
 #include "modreg.h"
 
 #include "activex/stdfontobject.h"
-#include "activex/vberror.h"
+#include "com/vberror.h"
 #include "controls/skin/skinsequence.h"
 #include "forms/fonts.h"
 #include "forms/msgbox.h"

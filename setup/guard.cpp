@@ -1,6 +1,6 @@
 #include "guard.h"
 
-#include "activex/vberror.h"
+#include "com/vberror.h"
 #include "forms/msgbox.h"
 
 #include <exception>

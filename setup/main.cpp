@@ -2,7 +2,7 @@
 #include "frmpz.h"
 #include "setupfolder.h"
 
-#include "activex/vberror.h"
+#include "com/vberror.h"
 #include "com/com.h"
 #include "forms/fonts.h"
 #include "forms/msgbox.h"

@@ -1,12 +1,14 @@
 // Backup and restore of the reports: the round trip, the file's exact bytes, the files a restore
 // refuses before it deletes anything, the backups refused before a file is touched, and the
 // rollback of a restore that fails among its inserts.
+#include "msgboxrecorder.h"
+#include "readonlyfolder.h"
 #include "componentfixture.h"
 #include "forms/msgbox.h"
-#include "mmain.h"
-#include "modadoconnect.h"
-#include "modcreatedns.h"
-#include "modfile.h"
+#include "core/mmain.h"
+#include "core/modadoconnect.h"
+#include "core/modcreatedns.h"
+#include "core/modfile.h"
 #include "text/cp936.h"
 
 #include <QDir>
@@ -15,6 +17,7 @@
 #include <QtEndian>
 #include <csignal>
 #include <memory>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -118,7 +121,7 @@ QString Describe(const QVariant& value)
 class ModfileTest : public QObject {
     Q_OBJECT
     std::unique_ptr<ComponentFixture> fixture_;
-    QList<MsgBoxRecord> boxes_;
+    MsgBoxRecorder boxes_;
 
     QString Path(const QString& name) const { return fixture_->ComponentFolder() + u'/' + name; }
 
@@ -157,14 +160,9 @@ private slots:
         CreateAccessDsn(QStringLiteral("qnyx"), AppFile(QStringLiteral("\\data.mdb")));
         OpenReportDatabase();
         boxes_.clear();
-        SetMsgBoxHook([this](const MsgBoxRecord& box) {
-            boxes_ << box;
-            return vb::vbOK;
-        });
     }
     void cleanup()
     {
-        SetMsgBoxHook(nullptr);
         CloseAllDb();
         fixture_.reset();
     }
@@ -450,6 +448,7 @@ private slots:
         WriteBytes(file, old);
 
         rlimit savedLimit{};
+        std::optional<ReadOnlyFolder> readOnly;
         if (setup == QLatin1String("file size limit")) {
             std::signal(SIGXFSZ, SIG_IGN);
             getrlimit(RLIMIT_FSIZE, &savedLimit);
@@ -457,8 +456,8 @@ private slots:
             small.rlim_cur = 100;
             setrlimit(RLIMIT_FSIZE, &small);
         } else if (setup == QLatin1String("read-only folder")) {
-            if (::geteuid() == 0) QSKIP("the superuser writes into a read-only folder");
-            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+            readOnly.emplace(folder);
+            QVERIFY2(readOnly->Holds(), qPrintable(readOnly->Failure()));
         } else if (setup == QLatin1String("folder missing")) {
             file = Path(QStringLiteral("nosuchfolder/reports.BAK"));
         } else {
@@ -466,7 +465,7 @@ private slots:
         }
         BackupReports(file);
         if (setup == QLatin1String("file size limit")) setrlimit(RLIMIT_FSIZE, &savedLimit);
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        readOnly.reset();
 
         QCOMPARE(boxes_.size(), 1);
         QVERIFY2(boxes_.first().prompt.startsWith(prompt), qPrintable(boxes_.first().prompt));

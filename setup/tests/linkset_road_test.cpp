@@ -8,7 +8,8 @@
 
 #include "com/com.h"
 #include "forms/fonts.h"
-#include "testing/formtesting.h"
+#include "formtesting.h"
+#include "msgboxrecorder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,7 +26,7 @@ class LinksetRoadTest : public QObject {
     // the file dialog, saves, and returns the box the save showed.
     QString Connect(const QString& folder)
     {
-        testing::MsgBoxRecorder boxes;
+        MsgBoxRecorder boxes;
         SetFileDialogHook([](const FileDialogRequest& request) {
             return request.folder.isEmpty() ? QString() : Installation::Plugin();
         });

@@ -11,7 +11,8 @@
 #include "forms/msgbox.h"
 #include "forms/vbcolor.h"
 #include "ini/profile.h"
-#include "testing/formtesting.h"
+#include "formtesting.h"
+#include "msgboxrecorder.h"
 #include "odbc/odbcinst.h"
 
 #include <QComboBox>
@@ -35,7 +36,7 @@ class LinksetTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<SetupFixture> fixture_;
-    std::unique_ptr<testing::MsgBoxRecorder> recorder_;
+    std::unique_ptr<MsgBoxRecorder> recorder_;
     QList<FileDialogRequest> dialogs_;
     const QList<MsgBoxRecord>& Boxes() const { return recorder_->Boxes(); }
 
@@ -71,7 +72,7 @@ private slots:
     void init()
     {
         fixture_ = std::make_unique<SetupFixture>();
-        recorder_ = std::make_unique<testing::MsgBoxRecorder>();
+        recorder_ = std::make_unique<MsgBoxRecorder>();
         dialogs_.clear();
     }
     void cleanup()

@@ -5,7 +5,7 @@
 #include "controls/button/huebtnids.h"
 #include "controls/button/huebtnproxy.h"
 #include "controls/button/pages/buttonpage.h"
-#include "controls/titlebar/pages/tests/pagetestsupport.h"
+#include "pagetestsupport.h"
 #include "forms/fonts.h"
 #include "forms/formbase.h"
 #include "regsvr/selfregister.h"
@@ -203,10 +203,10 @@ private slots:
         f.first.Ref().Put(property, int32_t(value));
         MsgBoxRecorder boxes;
         f.Show();
-        QCOMPARE(boxes.boxes.size(), 1);
-        QCOMPARE(boxes.boxes[0].prompt, vb::ErrorText(vb::kErrInvalidPropertyValue));
-        QCOMPARE(boxes.boxes[0].icon(), vb::vbCritical);
-        QCOMPARE(boxes.boxes[0].title, QStringLiteral("PropertyPagebotton"));
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].prompt, vb::ErrorText(vb::kErrInvalidPropertyValue));
+        QCOMPARE(boxes[0].icon(), vb::vbCritical);
+        QCOMPARE(boxes[0].title, QStringLiteral("PropertyPagebotton"));
         QCOMPARE(f.recorder->gets.last(), DISPID(property));
         QWidget* next = f.page.findChild<QWidget*>(untouched);
         if (auto* edit = qobject_cast<QLineEdit*>(next))
@@ -231,7 +231,7 @@ private slots:
         f.Text("txtPersent")->setText(QStringLiteral("55"));
         MsgBoxRecorder boxes;
         f.page.ApplyChanges();
-        QVERIFY(boxes.boxes.isEmpty());
+        QVERIFY(boxes.isEmpty());
         QCOMPARE(f.recorder->puts, kOrder);
         QCOMPARE(f.first.Keys(), QStringLiteral("F5"));
         QCOMPARE(f.first.TipText(), QStringLiteral("退出程序"));
@@ -271,9 +271,9 @@ private slots:
         f.page.findChild<QLineEdit*>(field)->setText(text);
         MsgBoxRecorder boxes;
         f.page.ApplyChanges();
-        QCOMPARE(boxes.boxes.size(), 1);
-        QCOMPARE(boxes.boxes[0].prompt, vb::ErrorText(vb::kErrTypeMismatch));
-        QCOMPARE(boxes.boxes[0].icon(), vb::vbCritical);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].prompt, vb::ErrorText(vb::kErrTypeMismatch));
+        QCOMPARE(boxes[0].icon(), vb::vbCritical);
         QCOMPARE(f.recorder->puts.last(), DISPID(lastPut));
         QCOMPARE(f.first.Caption(), QStringLiteral("新"));
         QCOMPARE(f.first.ImageSize(), 16);

@@ -5,7 +5,7 @@
 #include "controls/menu/menuproxy.h"
 #include "controls/menu/pages/menupage.h"
 #include "controls/menu/qnmenuids.h"
-#include "controls/titlebar/pages/tests/pagetestsupport.h"
+#include "pagetestsupport.h"
 #include "forms/fonts.h"
 #include "forms/formbase.h"
 #include "regsvr/selfregister.h"
@@ -193,10 +193,10 @@ private slots:
         f.first.Ref().Put(property, int32_t(value));
         MsgBoxRecorder boxes;
         f.Show();
-        QCOMPARE(boxes.boxes.size(), 1);
-        QCOMPARE(boxes.boxes[0].prompt, vb::ErrorText(vb::kErrInvalidPropertyValue));
-        QCOMPARE(boxes.boxes[0].icon(), vb::vbCritical);
-        QCOMPARE(boxes.boxes[0].title, QStringLiteral("PropertyPagemenu"));
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].prompt, vb::ErrorText(vb::kErrInvalidPropertyValue));
+        QCOMPARE(boxes[0].icon(), vb::vbCritical);
+        QCOMPARE(boxes[0].title, QStringLiteral("PropertyPagemenu"));
         QCOMPARE(f.recorder->gets.last(), DISPID(property));
         QCOMPARE(f.List("txtBorderSytleSel")->currentText(), borderText);
         QCOMPARE(f.Text("txtItemHeight")->text(), QString());
@@ -214,7 +214,7 @@ private slots:
         f.Text("txtBitmapWidth")->setText(QStringLiteral("20"));
         MsgBoxRecorder boxes;
         f.Apply();
-        QVERIFY(boxes.boxes.isEmpty());
+        QVERIFY(boxes.isEmpty());
         QCOMPARE(f.recorder->puts, kOrder);
         QCOMPARE(f.first.SetFont(), true);
         QCOMPARE(f.first.ColSytleSel(), 3);
@@ -279,9 +279,9 @@ private slots:
         f.page.findChild<QLineEdit*>(field)->setText(text);
         MsgBoxRecorder boxes;
         f.Apply();
-        QCOMPARE(boxes.boxes.size(), 1);
-        QCOMPARE(boxes.boxes[0].prompt, vb::ErrorText(error));
-        QCOMPARE(boxes.boxes[0].icon(), vb::vbCritical);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].prompt, vb::ErrorText(error));
+        QCOMPARE(boxes[0].icon(), vb::vbCritical);
         QCOMPARE(f.recorder->puts.last(), DISPID(lastPut));
         QCOMPARE(f.first.SetFont(), true);
         QCOMPARE(f.first.ColSytleSel(), 2);

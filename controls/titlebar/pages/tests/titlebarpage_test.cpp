@@ -2,7 +2,7 @@
 // refused values and the changed flag.
 #include "activex/controlcontainer.h"
 #include "activex/dispatchref.h"
-#include "controls/titlebar/pages/tests/pagetestsupport.h"
+#include "pagetestsupport.h"
 #include "controls/titlebar/pages/titlebarpage.h"
 #include "controls/titlebar/titlebarids.h"
 #include "controls/titlebar/titlebarproxy.h"
@@ -138,7 +138,7 @@ private slots:
 
         MsgBoxRecorder boxes;
         f.page.ApplyChanges();
-        QVERIFY(boxes.boxes.isEmpty());
+        QVERIFY(boxes.isEmpty());
         QCOMPARE(f.recorder->puts, (QList<DISPID>{kBClose, kCaption, kBMax, kBMin, kBtnsize}));
         QCOMPARE(f.first.BClose(), false);
         QCOMPARE(f.first.Caption(), QStringLiteral("新标题"));
@@ -195,13 +195,13 @@ private slots:
         // The properties before the size are applied either way.
         QCOMPARE(f.first.Caption(), QStringLiteral("new"));
         if (error) {
-            QCOMPARE(boxes.boxes.size(), 1);
-            QCOMPARE(boxes.boxes[0].prompt, vb::ErrorText(error));
-            QCOMPARE(boxes.boxes[0].icon(), vb::vbCritical);
-            QCOMPARE(boxes.boxes[0].title, QStringLiteral("PropertyPageqn"));
+            QCOMPARE(boxes.size(), 1);
+            QCOMPARE(boxes[0].prompt, vb::ErrorText(error));
+            QCOMPARE(boxes[0].icon(), vb::vbCritical);
+            QCOMPARE(boxes[0].title, QStringLiteral("PropertyPageqn"));
             QVERIFY(f.page.Changed());
         } else {
-            QVERIFY(boxes.boxes.isEmpty());
+            QVERIFY(boxes.isEmpty());
             QVERIFY(!f.page.Changed());
         }
     }
