@@ -13,6 +13,7 @@
 #include "ini/profile.h"
 #include "formtesting.h"
 #include "msgboxrecorder.h"
+#include "readonlyfolder.h"
 #include "odbc/odbcinst.h"
 
 #include <QComboBox>
@@ -24,6 +25,7 @@
 #include <QTest>
 #include <QTreeView>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -225,29 +227,47 @@ private slots:
     }
 
     // A store that cannot be written is named in a critical box and the success text is not
-    // shown; the stores that could be written are.
+    // shown; the stores that could be written are. A path taken by a folder fails one store; a
+    // read-only registry fails the plug-in's value and the data source, a read-only program
+    // folder pz.ini.
     void failedStore_data()
     {
-        QTest::addColumn<QString>("blocked"); // made a folder, so that it cannot be written as a file
+        QTest::addColumn<QString>("blocked"); // under the root
+        QTest::addColumn<bool>("readOnly");   // the folder made read-only, else a folder made at the path
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("pluginStored");
         QTest::addColumn<bool>("folderStored");
         QTest::addColumn<bool>("sourceStored");
-        QTest::newRow("registry") << QStringLiteral("registry/HKLM.reg") << QStringLiteral("注册表写入失败") << false << true << true;
-        QTest::newRow("pz.ini") << QStringLiteral("component/pz.ini") << QStringLiteral("pz.ini写入失败") << true << false << true;
-        QTest::newRow("data source") << QStringLiteral("registry/HKCU.reg") << QStringLiteral("数据源注册失败") << true << true << false;
+        QTest::newRow("registry value") << QStringLiteral("registry/HKLM.reg") << false << QStringLiteral("注册表写入失败")
+                                        << false << true << true;
+        QTest::newRow("pz.ini") << QStringLiteral("component/pz.ini") << false << QStringLiteral("pz.ini写入失败") << true
+                                << false << true;
+        QTest::newRow("data source") << QStringLiteral("registry/HKCU.reg") << false << QStringLiteral("数据源注册失败") << true
+                                     << true << false;
+        QTest::newRow("read-only registry") << QStringLiteral("registry") << true
+                                            << QStringLiteral("注册表写入失败\n数据源注册失败") << false << true << false;
+        QTest::newRow("read-only program folder") << QStringLiteral("component") << true << QStringLiteral("pz.ini写入失败")
+                                                  << true << false << true;
     }
     void failedStore()
     {
         QFETCH(QString, blocked);
+        QFETCH(bool, readOnly);
         QFETCH(QString, message);
         QFETCH(bool, pluginStored);
         QFETCH(bool, folderStored);
         QFETCH(bool, sourceStored);
         const QString folder = fixture_->Workstation(QStringLiteral("efilm"), true);
-        QVERIFY(QDir().mkpath(fixture_->Root() + u'/' + blocked));
         auto form = Open();
+        std::optional<ReadOnlyFolder> locked;
+        if (readOnly) {
+            locked.emplace(fixture_->Root() + u'/' + blocked);
+            QVERIFY2(locked->Holds(), qPrintable(locked->Failure()));
+        } else {
+            QVERIFY(QDir().mkpath(fixture_->Root() + u'/' + blocked));
+        }
         Save(*form, folder, fixture_->Plugin());
+        locked.reset();
         QCOMPARE(Boxes().size(), 1);
         QCOMPARE(Boxes()[0].prompt, message);
         QCOMPARE(Boxes()[0].icon(), vb::vbCritical);
