@@ -9,6 +9,7 @@
 #include "core/modadoconnect.h"
 #include "core/modini.h"
 #include "core/optionfiles.h"
+#include "dicomview/dicomviewer.h"
 #include "forms/msgbox.h"
 #include "forms/vbcolor.h"
 
@@ -107,7 +108,7 @@ void DataRecord::Form_Load()
         DrawSkinFrame(this, ui.UCtitlebar1);
         frameDrawn_ = true;
     }
-    SetWindowState(2);
+    SetWindowState(vb::vbMaximized);
     if (ui.UCqnmenu1.Ref()) {
         ui.UCqnmenu1.Convert(int32_t(hWnd()), ui.ImageList ? int32_t(ui.ImageList->hImageList()) : 0, true);
         menuConverted_ = true;
@@ -141,11 +142,11 @@ void DataRecord::Form_Load()
         commonDialog_.flags = 0x80004; // explorer style, no read-only box
     });
     Skippable([this] {
-        ViewerPut(204, 1);
-        ViewerPut(242, false);
-        ViewerPut(246, true);
-        ViewerPut(244, true);
-        ViewerPut(223, false);
+        ViewerPut(dicomview::kDispidSettings204, 1);
+        ViewerPut(dicomview::kDispidSettings242, false);
+        ViewerPut(dicomview::kDispidSettings246, true);
+        ViewerPut(dicomview::kDispidFit, true);
+        ViewerPut(dicomview::kDispidInformation, false);
     });
     Skippable([this] {
         SetList(ui.dcmCombo1,
