@@ -103,6 +103,26 @@ private slots:
         QCOMPARE(profile::ReadString(section, key, file, bufferSize), expected);
     }
 
+    // The text form: decoded, the default for an empty value, cut at the buffer and at a NUL.
+    void readText_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("chinese path") << "[system]\r\npath=/srv/" + kHospital + "\r\n" << u"/srv/人民医院"_qs;
+        QTest::newRow("empty gives the default") << QByteArray("[system]\r\npath=\r\n") << u"default"_qs;
+        QTest::newRow("missing gives the default") << QByteArray("[print]\r\npath=x\r\n") << u"default"_qs;
+        QTest::newRow("cut at NUL") << QByteArray("[system]\r\npath=ab") + '\0' + QByteArray("cd\r\n") << u"ab"_qs;
+        QTest::newRow("143 bytes") << "[system]\r\npath=" + kYi.repeated(80) + "\r\n" << u"医"_qs.repeated(71);
+    }
+    void readText()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, expected);
+        const QString file = dir_->filePath(QStringLiteral("pz.ini"));
+        WriteAll(file, content);
+        QCOMPARE(profile::ReadText(u"system"_qs, u"path"_qs, u"default"_qs, file), expected);
+    }
+
     void write_data()
     {
         QTest::addColumn<bool>("exists");
