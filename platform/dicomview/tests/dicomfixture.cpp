@@ -1,6 +1,6 @@
 #include "dicomfixture.h"
 
-#include "dicomview/decode_jpeg2000.h"
+#include "dicomview/encode_jpeg2000.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 // Opening and rendering image files: every encoding the viewer reads, windows, polarity, palettes,
 // regions, pixel spacing, and the files that cannot be decoded. The DICOM fixtures are written by
-// DCMTK (JPEG 2000 by GDCM) into a temporary folder.
+// DCMTK (JPEG 2000 through OpenJPEG) into a temporary folder.
 #include "dicomfixture.h"
 #include "dicomview/imagesource.h"
 
@@ -137,12 +137,13 @@ fixture::Dicom Rgb()
     return d;
 }
 
-// Three frames of 8-bit MONOCHROME2 whose values together run from 0 to 255.
+// Three frames of 8-bit MONOCHROME2 whose values run from 0 to 255 in the first one (the range
+// of the first frame is the default window of a file without a VOI window).
 fixture::Dicom MultiFrame()
 {
     fixture::Dicom d;
     d.frames = 3;
-    d.values = {0, 10, 20, 30, 40, 50, 60, 70,           //
+    d.values = {0, 10, 20, 30, 40, 50, 60, 255,          //
                 100, 110, 120, 130, 140, 150, 160, 170,  //
                 200, 210, 220, 230, 240, 250, 255, 255};
     return d;
@@ -368,6 +369,11 @@ void ImageSourceTest::windows_data()
     voi.voi = {{75, 2}}; // 74 and below black, 75 and above white
     QTest::newRow("VOI window of the file") << voi << OptionalWindow() << Window{75, 2} << QList<int>{0, 0, 255, 255};
     QTest::newRow("min/max without one") << Mono8() << OptionalWindow() << kIdentity << QList<int>{0, 50, 100, 255};
+    // The others would have to be decoded before the first frame shows.
+    fixture::Dicom brighter = MultiFrame();
+    brighter.values[7] = 70;
+    QTest::newRow("min/max of the first frame") << brighter << OptionalWindow() << Window{35.5, 71}
+                                                << QList<int>{0, 36, 72, 109};
     fixture::Dicom zero = Mono8();
     zero.voi = {{100, 0}};
     QTest::newRow("min/max for a VOI width of 0") << zero << OptionalWindow() << kIdentity
