@@ -281,6 +281,22 @@ void ImageSourceTest::encodings_data()
                                     << Probes{{0, 0, 0, qRgb(0, 0, 0)}, {0, 1, 0, qRgb(255, 0, 0)},
                                               {0, 2, 0, qRgb(0, 255, 0)}, {0, 0, 1, qRgb(0, 0, 255)}}
                                     << 0;
+    // Y1 Y2 Cb Cr for each pair of pixels; no colour difference: greys.
+    fixture::Dicom ybr422 = Rgb();
+    ybr422.photometric = QStringLiteral("YBR_FULL_422");
+    ybr422.values = {50, 200, 128, 128, 100, 0, 128, 128};
+    QTest::newRow("YBR_FULL_422") << Dicom(ybr422) << "a.dcm" << true << 1 << none << colour
+                                  << Probes{{0, 0, 0, Grey(50)}, {0, 1, 0, Grey(200)}, {0, 0, 1, Grey(100)},
+                                            {0, 1, 1, Grey(0)}}
+                                  << 1;
+    QTest::newRow("big endian without meta header") << Encoded(Signed16(), Encoding::BigEndianBare) << "a.dcm" << true
+                                                    << 1 << signedWindow << grey << kSigned16Probes << 1;
+    fixture::Dicom unknownWindow = Unsigned16(), unknownRescale = Signed16();
+    unknownWindow.unknownVr = unknownRescale.unknownVr = true;
+    QTest::newRow("window stored as UN") << Dicom(unknownWindow) << "a.dcm" << true << 1 << unsignedWindow << grey
+                                         << kUnsigned16Probes << 1;
+    QTest::newRow("rescale stored as UN") << Dicom(unknownRescale) << "a.dcm" << true << 1 << signedWindow << grey
+                                          << kSigned16Probes << 1;
     QTest::newRow("multi-frame") << Dicom(MultiFrame()) << "a.dcm" << true << 3 << OptionalWindow(kIdentity) << grey
                                  << kMultiFrameProbes << 1;
     QTest::newRow("JPEG baseline") << Encoded(Blocks(), Encoding::JpegBaseline) << "a.dcm" << true << 1
