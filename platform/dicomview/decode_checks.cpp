@@ -10,10 +10,18 @@
 namespace dicomview {
 namespace {
 
+// The dictionary's keyword in words: "BitsAllocated" as "Bits Allocated".
 QString NameOf(const DcmTagKey& tag)
 {
     DcmTag t(tag);
-    return QString::fromLatin1(t.getTagName());
+    const QString keyword = QString::fromLatin1(t.getTagName());
+    QString words;
+    for (qsizetype i = 0; i < keyword.size(); ++i) {
+        if (i > 0 && keyword[i].isUpper() && keyword[i - 1].isLower())
+            words += QLatin1Char(' ');
+        words += keyword[i];
+    }
+    return words;
 }
 
 // One value of an attribute stored with the VR US; absent: *value is left alone, and an error
