@@ -8,7 +8,9 @@
 #include <dcmtk/dcmdata/dcpixseq.h>
 #include <dcmtk/dcmdata/dcuid.h>
 
+#include <algorithm>
 #include <cstring>
+#include <thread>
 
 namespace dicomview {
 namespace {
@@ -17,6 +19,8 @@ QString WithDetail(const QString& text, const QString& detail)
 {
     return detail.isEmpty() ? text : QStringLiteral("%1（%2）").arg(text, detail);
 }
+
+constexpr unsigned kMaxThreads = 8;
 
 bool IsJp2(const std::vector<uint8_t>& b)
 {
@@ -67,6 +71,8 @@ bool DecodeJpeg2000Frame(const std::vector<uint8_t>& codestream, const ImageLayo
     opj_set_default_decoder_parameters(&parameters);
     if (!opj_setup_decoder(codec.get(), &parameters) || !opj_decoder_set_strict_mode(codec.get(), OPJ_TRUE))
         return Refuse(why, WithDetail(QStringLiteral("JPEG 2000 解码器无法设置"), detail));
+    // The code blocks of a frame decode in parallel: the frame shows sooner.
+    opj_codec_set_threads(codec.get(), int(std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads)));
     openjpeg::ReadBuffer buffer{codestream.data(), codestream.size(), 0};
     openjpeg::Stream stream = openjpeg::ReadStream(&buffer);
     if (!stream)

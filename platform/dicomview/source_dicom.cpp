@@ -96,8 +96,14 @@ private:
                         return nullptr;
                     }
                 }
-                image = std::make_unique<DicomImage>(Dataset(), xfer_, CIF_UsePartialAccessToPixelData,
-                                                     static_cast<unsigned long>(frame), 1ul);
+                // A single frame is decoded whole (DCMTK's frame by frame access costs more
+                // there), and its pixel data handed to the image; of a multi-frame file only the
+                // frame shown is read and decoded.
+                if (layout_.frames == 1)
+                    image = std::make_unique<DicomImage>(Dataset(), xfer_, CIF_MayDetachPixelData);
+                else
+                    image = std::make_unique<DicomImage>(Dataset(), xfer_, CIF_UsePartialAccessToPixelData,
+                                                         static_cast<unsigned long>(frame), 1ul);
             }
         } catch (const std::bad_alloc&) {
             reason = QStringLiteral("内存不足");
@@ -136,9 +142,6 @@ public:
                 first->setMinMaxWindow(0);
                 defaultWindow_ = WindowOf(*first);
             }
-            const DiPixel* pixels = first->getInterData();
-            const std::optional<Window> w = pixels ? ClippedHistogramWindow(*pixels, kEnhancedClip) : std::nullopt;
-            enhancedWindow_ = w ? w : defaultWindow_;
         }
     }
 
@@ -148,7 +151,18 @@ public:
     int FrameCount() const override { return frames_->Layout().frames; }
     ImageInfo Info() const override { return info_; }
     std::optional<Window> DefaultWindow() const override { return defaultWindow_; }
-    std::optional<Window> EnhancedWindow() const override { return monochrome_ ? enhancedWindow_ : std::nullopt; }
+    std::optional<Window> EnhancedWindow() const override
+    {
+        if (!monochrome_)
+            return std::nullopt;
+        if (!enhancedWindow_) {
+            DicomImage* first = frames_->Frame(0, nullptr);
+            const DiPixel* pixels = first ? first->getInterData() : nullptr;
+            const std::optional<Window> w = pixels ? ClippedHistogramWindow(*pixels, kEnhancedClip) : std::nullopt;
+            enhancedWindow_ = w ? w : defaultWindow_;
+        }
+        return enhancedWindow_;
+    }
     std::optional<std::pair<double, double>> PixelSpacing() const override { return spacing_; }
 
     std::optional<Window> RegionWindow(int frame, const QRect& region) const override
@@ -192,7 +206,7 @@ private:
     {
         std::optional<Window> window = options.window;
         if (!window)
-            window = options.palette == Palette::Enhanced ? enhancedWindow_ : defaultWindow_;
+            window = options.palette == Palette::Enhanced ? EnhancedWindow() : defaultWindow_;
         if (window)
             image.setWindow(window->center, std::max(window->width, 1.0));
         image.setPolarity(options.inverted ? EPP_Reverse : EPP_Normal);
@@ -243,7 +257,7 @@ private:
     std::optional<std::pair<double, double>> spacing_;
     bool monochrome_ = false;
     std::optional<Window> defaultWindow_;
-    std::optional<Window> enhancedWindow_;
+    mutable std::optional<Window> enhancedWindow_;
 };
 
 } // namespace

@@ -10,6 +10,11 @@
 #include <QTest>
 
 #include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dcdeftag.h>
+#include <dcmtk/dcmdata/dcfilefo.h>
+#include <dcmtk/dcmdata/dcpixel.h>
+#include <dcmtk/dcmdata/dcpixseq.h>
+#include <dcmtk/dcmdata/dcpxitem.h>
 #include <dcmtk/dcmdata/dcuid.h>
 
 #include <functional>
@@ -220,6 +225,7 @@ private slots:
     void info();
     void undecodable_data();
     void undecodable();
+    void framesDecodedWhenShown();
 
 private:
     std::unique_ptr<ImageSource> Open(const Writer& writer, const QString& name);
@@ -304,6 +310,8 @@ void ImageSourceTest::encodings_data()
                                    << Probes{{0, 2, 2, Grey(40)}, {0, 12, 12, Grey(200)}, {0, 12, 2, Grey(200)}} << 4;
     QTest::newRow("JPEG lossless") << Encoded(Unsigned16(), Encoding::JpegLossless) << "a.dcm" << true << 1
                                    << unsignedWindow << grey << kUnsigned16Probes << 1;
+    QTest::newRow("JPEG lossless multi-frame") << Encoded(MultiFrame(), Encoding::JpegLossless) << "a.dcm" << true << 3
+                                               << OptionalWindow(kIdentity) << grey << kMultiFrameProbes << 1;
     QTest::newRow("JPEG-LS") << Encoded(Signed16(), Encoding::JpegLs) << "a.dcm" << true << 1 << signedWindow << grey
                              << kSigned16Probes << 1;
     QTest::newRow("RLE") << Encoded(MultiFrame(), Encoding::Rle) << "a.dcm" << true << 3 << OptionalWindow(kIdentity)
@@ -657,6 +665,42 @@ void ImageSourceTest::undecodable()
     QVERIFY(!ImageSource::Open(path, &error));
     QVERIFY2(error.contains(path) && error.contains(reason), qPrintable(error));
     QVERIFY(!ImageSource::Open(path, nullptr));
+}
+
+void ImageSourceTest::framesDecodedWhenShown()
+{
+    // A JPEG 2000 file of three frames whose last code stream is cut short: it opens (only the
+    // first frame is decoded then), and only that frame fails to render.
+    const QString path = tmp_.filePath(QStringLiteral("cut-last-frame.dcm"));
+    QString why;
+    fixture::Dicom d = Scaled(MultiFrame(), 16);
+    d.encoding = Encoding::Jpeg2000;
+    QVERIFY2(fixture::Write(d, path, &why), qPrintable(why));
+    DcmFileFormat file;
+    QVERIFY(file.loadFile(QFile::encodeName(path).constData()).good());
+    DcmDataset* ds = file.getDataset();
+    QVERIFY(ds->loadAllDataIntoMemory().good());
+    DcmElement* e = nullptr;
+    DcmPixelSequence* sequence = nullptr;
+    DcmPixelItem* last = nullptr;
+    Uint8* bytes = nullptr;
+    QVERIFY(ds->findAndGetElement(DCM_PixelData, e).good());
+    QVERIFY(static_cast<DcmPixelData*>(e)->getEncapsulatedRepresentation(ds->getOriginalXfer(), nullptr, sequence).good());
+    QCOMPARE(int(sequence->card()), 4); // the offset table and a fragment per frame
+    QVERIFY(sequence->getItem(last, 3).good() && last->getUint8Array(bytes).good());
+    const QByteArray half(reinterpret_cast<const char*>(bytes), int(last->getLength() / 2) & ~1);
+    QVERIFY(last->putUint8Array(reinterpret_cast<const Uint8*>(half.constData()), Uint32(half.size())).good());
+    QVERIFY(file.saveFile(QFile::encodeName(path).constData(), ds->getOriginalXfer()).good());
+
+    QString error;
+    const auto source = ImageSource::Open(path, &error);
+    QVERIFY2(source, qPrintable(error));
+    QCOMPARE(source->FrameCount(), 3);
+    QVERIFY(!source->Render(0, {}).isNull());
+    QVERIFY(!source->Render(1, {}).isNull());
+    QVERIFY(source->Render(2, {}).isNull());
+    QVERIFY(!source->RegionWindow(2, QRect(0, 0, 4, 4)));
+    QCOMPARE(qGray(source->Render(1, {}).pixel(0, 0)), 100);
 }
 
 QTEST_GUILESS_MAIN(ImageSourceTest)
