@@ -147,7 +147,7 @@ bool CheckImageAttributes(DcmDataset* ds, ImageLayout* layout, QString* why)
         return Refuse(why, QStringLiteral("Samples per Pixel 为 %1，应为 1 或 3").arg(l.samples));
     if (l.pixelRepresentation != 0 && l.pixelRepresentation != 1)
         return Refuse(why, QStringLiteral("Pixel Representation 为 %1，应为 0 或 1").arg(l.pixelRepresentation));
-    if (l.planarConfiguration != 0 && l.planarConfiguration != 1)
+    if (l.samples > 1 && l.planarConfiguration != 0 && l.planarConfiguration != 1)
         return Refuse(why, QStringLiteral("Planar Configuration 为 %1，应为 0 或 1").arg(l.planarConfiguration));
     if (!CheckDecimal(ds, DCM_RescaleIntercept, why) || !CheckDecimal(ds, DCM_RescaleSlope, why))
         return false;

@@ -169,7 +169,7 @@ fixture::Dicom Blocks()
     return d;
 }
 
-// Every pixel repeated k x k times: the JPEG 2000 writer takes frames of 1024 bytes and more.
+// Every pixel repeated k x k times: an image large enough for several JPEG 2000 resolution levels.
 fixture::Dicom Scaled(fixture::Dicom d, int k)
 {
     QVector<int> values;
