@@ -3,7 +3,7 @@
 #define HOSTBRIDGE_BUILD
 #include "hostbridge_exports.h"
 
-#include "com/clsreport.h"
+#include "entry/clsreportinterface.h"
 #include "forms/msgbox.h"
 #include "text/cp936.h"
 

@@ -1,6 +1,6 @@
 #include "dialogdesign.h"
 
-#include "activex/vberror.h"
+#include "com/vberror.h"
 #include "controls/skin/skinsequence.h"
 #include "activex/stdfontobject.h"
 #include "forms/vbcolor.h"

@@ -1,8 +1,7 @@
 #include "guardedhandler.h"
 
-#include "activex/vberror.h"
+#include "com/vberror.h"
 #include "forms/msgbox.h"
-#include "vberror.h"
 
 #include <QString>
 #include <exception>
@@ -14,8 +13,6 @@ void RunGuarded(const std::function<void()>& handler)
         handler();
         return;
     } catch (const vb::Error& error) {
-        text = error.description;
-    } catch (const VbError& error) {
         text = error.description;
     } catch (const std::exception& error) {
         text = QString::fromLocal8Bit(error.what());

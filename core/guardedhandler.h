@@ -4,6 +4,6 @@
 
 #include <functional>
 
-// Runs handler; an error it raises (vb::Error, VbError, any other exception) becomes a critical
+// Runs handler; an error it raises (vb::Error or any other exception) becomes a critical
 // box "错误" with the error's text.
 void RunGuarded(const std::function<void()>& handler);

@@ -2,7 +2,7 @@
 
 #include "forms/cursorlock.h"
 #include "mmain.h"
-#include "vberror.h"
+#include "com/vberror.h"
 
 #include <QFile>
 
@@ -44,7 +44,7 @@ void OpenConnection(std::shared_ptr<ado::Connection>& connection, const QString&
     if (!connection || !connection->Open(connectionString, QString(), password, -1, &error)) {
         connection.reset();
         UnlockMouse();
-        throw VbError(kConnectionError, kConnectionErrorText);
+        throw vb::Error(kConnectionError, kConnectionErrorText);
     }
 }
 

@@ -37,7 +37,7 @@ extern std::shared_ptr<ado::Command> gCommand;
 
 void NewReportConnection();
 void NewHostConnection();
-// Both raise VbError 3000 when the database cannot be reached, after freeing the cursor.
+// Both raise vb::Error 3000 when the database cannot be reached, after freeing the cursor.
 void OpenReportDatabase();
 void OpenHostDatabase();
 DbResult QueryReportDatabase(const QString& statement, const QVariantList& parameters = {});

@@ -1,6 +1,6 @@
 #include "userpassword.h"
 
-#include "activex/vberror.h"
+#include "com/vberror.h"
 
 #include <sodium.h>
 

@@ -2,7 +2,7 @@
 // menu items' handlers and the 26 hot keys.
 #include "datarecord.h"
 
-#include "activex/vberror.h"
+#include "com/vberror.h"
 #include "core/frmabout.h"
 #include "core/frmjcpz.h"
 #include "core/frmpassword.h"
@@ -270,28 +270,6 @@ void DataRecord::menubutton5_MouseDown(int16_t& Button, int16_t&, float&, float&
         PopupMenuBelow(4);
 }
 
-// Tool strip.
-
-void DataRecord::ButtnPrint_Click()
-{
-    // Opens the print preview Frmreport of the shown report.
-}
-
-void DataRecord::Buttnmbzr_Click()
-{
-    // Opens the template manager FrmMBmanager to load a template into the report.
-}
-
-void DataRecord::ButtnSwmb_Click()
-{
-    // Opens the template manager FrmMBmanager with a new template made from the report.
-}
-
-void DataRecord::ButtnTJ_Click()
-{
-    // Opens the statistics window FrmTJ2.
-}
-
 // Menu baogao.
 
 void DataRecord::新建报告_Click()
@@ -314,42 +292,12 @@ void DataRecord::保存报告_Click()
     ButtnSave_Click();
 }
 
-void DataRecord::报告打印设置_Click()
-{
-    // Opens the print layout dialog Frmprintset of the report type.
-}
-
 void DataRecord::打印报告_Click()
 {
     ButtnPrint_Click();
 }
 
 // Menu JCdata.
-
-void DataRecord::用户设置_Click()
-{
-    // Opens the users dialog FrmJCdoctor.
-}
-
-void DataRecord::科室设置_Click()
-{
-    // Opens the departments dialog FrmJCsection.
-}
-
-void DataRecord::申请医师设置_Click()
-{
-    // Opens the requesting physicians dialog FrmJCbgdc.
-}
-
-void DataRecord::检查方法设置_Click()
-{
-    // Opens the examination methods dialog FrmJCsmjs.
-}
-
-void DataRecord::检查序列设置_Click()
-{
-    // Opens the examination series dialog FrmJCxl.
-}
 
 void DataRecord::医院名称设置_Click()
 {
@@ -359,11 +307,6 @@ void DataRecord::医院名称设置_Click()
 void DataRecord::机器名称设置_Click()
 {
     OpenParameters();
-}
-
-void DataRecord::项目设置_Click()
-{
-    // Opens the item names dialog Frmbgxm of the report type.
 }
 
 void DataRecord::修改密码_Click()
@@ -392,32 +335,7 @@ void DataRecord::设为模板_Click()
     ButtnSwmb_Click();
 }
 
-void DataRecord::检查部位设置_Click()
-{
-    // Opens the body parts dialog FrmMBpart of the report type.
-}
-
-void DataRecord::部位分类设置_Click()
-{
-    // Opens the body-part categories dialog FrmMBassort of the report type.
-}
-
-void DataRecord::模板设置_Click()
-{
-    // Opens the template manager FrmMBmanager on the report type.
-}
-
-void DataRecord::词库维护_Click()
-{
-    // Opens the phrase library dialog Frmck.
-}
-
 // Menu weihu.
-
-void DataRecord::统计查询_Click()
-{
-    // Opens the statistics window FrmTJ2.
-}
 
 // Cancel in the file dialog, or any error, ends backup and restore silently; the two routines
 // report their own outcome.

@@ -1,7 +1,7 @@
 // The report window's controls and their design: every control by its design name, placed in
 // twips (15 per pixel) inside its panel, with its font, colours and behaviour, and the window's
 // tab order. The window's code reaches the controls only through ui.
-#include "activex/vberror.h"
+#include "com/vberror.h"
 #include "activex/stdfontobject.h"
 #include "controls/titlebar/titlebarids.h"
 #include "datarecord.h"

@@ -11,7 +11,7 @@
 #include "core/mmain.h"
 #include "core/modadoconnect.h"
 #include "core/modini.h"
-#include "core/vberror.h"
+#include "com/vberror.h"
 #include "dicomview/dicomviewer.h"
 #include "forms/msgbox.h"
 
@@ -449,7 +449,7 @@ void DataRecord::LoadStudyTree()
         return; // a report begun with New has no study
     try {
         OpenHostDatabase();
-    } catch (const VbError& error) {
+    } catch (const vb::Error& error) {
         MsgBox(error.description, vb::vbCritical, kErrorTitle);
         return;
     }

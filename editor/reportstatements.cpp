@@ -1,6 +1,6 @@
 #include "reportstatements.h"
 
-#include "activex/vberror.h"
+#include "com/vberror.h"
 #include "inputrules.h"
 
 #include <QStringList>

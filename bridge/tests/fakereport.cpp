@@ -1,7 +1,7 @@
 #include "fakereport.h"
 
 #include "activex/classfactory.h"
-#include "com/clsreport.h"
+#include "entry/clsreportinterface.h"
 
 namespace {
 FakeReportState gState;

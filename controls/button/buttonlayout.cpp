@@ -1,6 +1,6 @@
 #include "buttonlayout.h"
 
-#include "activex/vberror.h"
+#include "com/vberror.h"
 #include "gdi/nearest.h"
 #include "gdi/picture.h"
 

@@ -1,7 +1,7 @@
 #include "cqnmenu.h"
 
 #include "cmwndproc.h"
-#include "activex/vberror.h"
+#include "com/vberror.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #include "itemdata.h"
 
-#include "activex/vberror.h"
+#include "com/vberror.h"
 
 #include <algorithm>
 

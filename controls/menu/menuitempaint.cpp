@@ -1,7 +1,7 @@
 // Measuring and painting of the owner-drawn items, the item text and the menu font.
 #include "cqnmenu.h"
 
-#include "activex/vberror.h"
+#include "com/vberror.h"
 #include "gdi/edge.h"
 #include "gdi/imagelist.h"
 #include "gdi/system.h"

@@ -3,10 +3,10 @@
 #include "componentfixture.h"
 #include "ado/ado.h"
 #include "forms/msgbox.h"
-#include "mmain.h"
-#include "modadoconnect.h"
-#include "modcreatedns.h"
-#include "modfile.h"
+#include "core/mmain.h"
+#include "core/modadoconnect.h"
+#include "core/modcreatedns.h"
+#include "core/modfile.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -2,10 +2,10 @@
 // later queries, bound values, and the restore's way of adding rows.
 #include "componentfixture.h"
 #include "forms/cursorlock.h"
-#include "mmain.h"
-#include "modadoconnect.h"
-#include "modcreatedns.h"
-#include "vberror.h"
+#include "core/mmain.h"
+#include "core/modadoconnect.h"
+#include "core/modcreatedns.h"
+#include "com/vberror.h"
 
 #include <QTest>
 #include <memory>
@@ -130,7 +130,7 @@ private slots:
         try {
             OpenReportDatabase();
             QFAIL("no error raised");
-        } catch (const VbError& error) {
+        } catch (const vb::Error& error) {
             QCOMPARE(error.number, 3000);
             QCOMPARE(error.description, QStringLiteral("因网络故障或ODBC配置错误，与数据库连接失败\r\n网络出现故障"));
         }

@@ -1,6 +1,6 @@
 // ReadIni and WriteIni as the component's windows use them: the caller's default for a missing or
 // empty value, the 143-byte limit of a read, and a value that cannot break the file's lines.
-#include "modini.h"
+#include "core/modini.h"
 #include "text/cp936.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
 // A report type becomes part of a file name only when it cannot leave the option folder.
-#include "optionfiles.h"
+#include "core/optionfiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // How the workstation's sex, date and time values become the report's fields.
-#include "studyfields.h"
+#include "core/studyfields.h"
 
 #include <QTest>
 

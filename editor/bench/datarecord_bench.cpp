@@ -1,6 +1,6 @@
 // The report window against a report database of 100,000 reports of four types over a year:
 // its load (pick lists, captions, today's list), the save of a new report and a name search.
-#include "core/bench/benchmain.h"
+#include "benchmain.h"
 #include "core/modadoconnect.h"
 #include "editor/datarecord.h"
 #include "editor/formwidgets.h"

@@ -1,7 +1,7 @@
 // The image page's heavy paths: adding a key image (the viewer renders the shown frame and writes
 // the JPEG, the slot and the column are written) from a 512 x 512 16-bit CT slice, and building
 // the study tree of a study of 1,000 images from the workstation's image table.
-#include "core/bench/benchmain.h"
+#include "benchmain.h"
 #include "core/modadoconnect.h"
 #include "core/modini.h"
 #include "dicomview/dicomviewer.h"

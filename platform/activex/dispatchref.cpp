@@ -1,6 +1,6 @@
 #include "activex/dispatchref.h"
 
-#include "activex/vberror.h"
+#include "com/vberror.h"
 
 #include <cstring>
 #include <new>

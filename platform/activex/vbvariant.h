@@ -8,7 +8,7 @@
 // &H / &O hexadecimal or octal (32 bits, two's complement).
 #pragma once
 
-#include "activex/vberror.h"
+#include "com/vberror.h"
 #include "com/com.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 // and a handle; LoadPicture and SavePicture, whose failures are VB error values.
 #pragma once
 
-#include "activex/vberror.h"
+#include "com/vberror.h"
 
 #include <QImage>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "pages/stockpages.h"
 
-#include "activex/vberror.h"
+#include "com/vberror.h"
 #include "forms/msgbox.h"
 #include "forms/vbcolor.h"
 

@@ -1,0 +1,16 @@
+#include "modaldriver.h"
+
+#include <QMetaObject>
+
+ModalDriver::ModalDriver(Step step) : step_(std::move(step))
+{
+    FormBase::SetModalHook([this](FormBase* form) {
+        shown_ << QString::fromLatin1(form->metaObject()->className());
+        return step_ ? step_(form) : 0;
+    });
+}
+
+ModalDriver::~ModalDriver()
+{
+    FormBase::SetModalHook(nullptr);
+}
