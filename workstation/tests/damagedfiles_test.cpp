@@ -279,4 +279,4 @@ void DamagedFilesTest::survived()
 }
 
 QTEST_GUILESS_MAIN(DamagedFilesTest)
-#include "tst_damagedfiles.moc"
+#include "damagedfiles_test.moc"
