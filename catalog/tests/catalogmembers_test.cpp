@@ -136,9 +136,10 @@ private slots:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<bool>("taken");
-        for (const char* bad : {"01", "1 2", " 1", "1 ", "9999999999", "2147483648", "abc", "A1", "+", "-0", "1.5"})
+        // "+7" would come back as "7" from the physicians window and lose its department.
+        for (const char* bad : {"01", "1 2", " 1", "1 ", "9999999999", "2147483648", "abc", "A1", "+7", "-0", "1.5"})
             QTest::newRow(bad) << QString::fromUtf8(bad) << false;
-        for (const char* good : {"0", "7", "-5", "+7", "2147483647", "-2147483648"})
+        for (const char* good : {"0", "7", "-5", "2147483647", "-2147483648"})
             QTest::newRow(good) << QString::fromUtf8(good) << true;
     }
     void departmentCode()
