@@ -93,6 +93,7 @@ void GridEditor::BuildControls()
         case FieldKind::MultiLine: {
             auto* box = new QPlainTextEdit(picdata_);
             box->setTabChangesFocus(true);
+            box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // a text box without scroll bars
             field = box;
             break;
         }

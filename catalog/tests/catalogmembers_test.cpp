@@ -37,11 +37,11 @@ class CatalogMembersTest : public QObject {
 
     std::unique_ptr<CatalogFixture> fixture_;
 
-    MsgBoxRecord Box() const { return fixture_->Boxes().Last(); }
+    MsgBoxRecord Box() const { return fixture_->LastBox(); }
     void ExpectBox(const QString& text, int icon, const QString& title) { fixture_->ExpectBox(text, icon, title); }
     void ExpectNoBox()
     {
-        QVERIFY2(fixture_->Boxes().IsEmpty(), qPrintable(Box().prompt));
+        QVERIFY2(fixture_->Boxes().isEmpty(), qPrintable(Box().prompt));
     }
     QStringList Rows(const QString& sql) { return fixture_->Rows(sql); }
 
@@ -356,7 +356,7 @@ private slots:
         fixture_->Exec(QStringLiteral("insert into bodypart (partname, Modality) values ('胸部', 'CR')"));
         fixture_->Exec(QStringLiteral("drop table ICPModalityConfig"));
         auto window = fixture_->Open(CatalogWindow::BodyParts, QStringLiteral("CR"));
-        QCOMPARE(fixture_->Boxes().Count(), 1);
+        QCOMPARE(fixture_->Boxes().size(), 1);
         QCOMPARE(Box().icon(), vb::vbCritical);
         QCOMPARE(Box().title, kErrorTitle);
         QVERIFY(window->Grid()->OnlyBlankRow());
