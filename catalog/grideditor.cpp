@@ -2,7 +2,7 @@
 
 #include "catalogmessages.h"
 #include "controls/skin/skinsequence.h"
-#include "core/guardedhandler.h"
+#include "forms/guardedhandler.h"
 #include "core/modadoconnect.h"
 #include "core/vbcontrols.h"
 #include "forms/vbcolor.h"
