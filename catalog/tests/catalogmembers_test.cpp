@@ -179,6 +179,26 @@ private slots:
                  (QStringList{"1|乙|pw", "u2|张三|<null>"}));
     }
 
+    // User codes are one code whatever their case (the login finds them so): "a1" is taken by
+    // "A1", while "A1" may become "a1".
+    void userCodeCase()
+    {
+        fixture_->Exec(QStringLiteral("delete from \"user\""));
+        fixture_->Exec(QStringLiteral("insert into \"user\" values ('A1', '甲', NULL)"));
+        auto window = fixture_->Open(CatalogWindow::Users);
+        window->New();
+        TypeInto(window->Field(0), QStringLiteral("a1"));
+        TypeInto(window->Field(1), QStringLiteral("乙"));
+        window->Save();
+        ExpectBox(kDuplicateKey, vb::vbCritical, kErrorTitle);
+        window->ChooseRow(1);
+        window->Update();
+        TypeInto(window->Field(0), QStringLiteral("a1"));
+        window->Save();
+        ExpectNoBox();
+        QCOMPARE(Rows(QStringLiteral("select * from \"user\"")), QStringList{"a1|甲|<null>"});
+    }
+
     // Physicians: every one listed once, also those of a missing or Null department; the list
     // leaves out departments whose code is no number.
     void physiciansListed()
