@@ -13,7 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTableView>
@@ -196,6 +196,8 @@ void FrmTJ2::BuildControls()
     BuildPreview();
 
     // Only a choice from the list counts: a typed text chooses no statistic and no type.
+    cboxm_->lineEdit()->installEventFilter(this);
+    cboModality_->lineEdit()->installEventFilter(this);
     connect(cboxm_, &QComboBox::activated, this,
             [this](int index) { chosenStatistic_ = index >= 0 ? cboxm_->itemData(index).toInt() : 0; });
     connect(cboxm_->lineEdit(), &QLineEdit::textEdited, this, [this] { chosenStatistic_ = 0; });
@@ -293,6 +295,13 @@ void FrmTJ2::Form_Resize()
 
 bool FrmTJ2::eventFilter(QObject* watched, QEvent* event)
 {
+    // Enter in the statistic or the type box would pick the entry its text matches: only a
+    // choice from the list counts, so the key does nothing there.
+    if (event->type() == QEvent::KeyPress && (watched == cboxm_->lineEdit() || watched == cboModality_->lineEdit())) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            return true;
+    }
     // The tool strip's white rule, 10 twips above its bottom edge.
     if (watched == pictool_ && event->type() == QEvent::Paint) {
         QPainter painter(pictool_);
