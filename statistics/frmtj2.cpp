@@ -31,10 +31,10 @@ const QRect kCmdPrint(1320, 120, 900, 855);
 const QRect kCmdPrintView(2520, 120, 900, 855);
 const QRect kCommand4(10560, 120, 900, 855);
 const QRect kPicprviewTool(6000, 0, 3495, 1095);
-const QRect kCpageup(0, 120, 840, 855);
-const QRect kCpagedown(900, 120, 840, 855);
-const QRect kLabelpagecount(1800, 420, 780, 300);
-const QRect kCmdPrintNow(2580, 120, 900, 855);
+const QRect kCpageup(0, 120, 780, 855);
+const QRect kCpagedown(810, 120, 780, 855);
+const QRect kLabelpagecount(1620, 420, 700, 300);
+const QRect kCmdPrintNow(2340, 120, 1140, 855);
 const QRect kPictj(120, 1200, 11655, 1335);
 const QRect kCboModality(960, 240, 735, 300);
 const QRect kCboxm(960, 720, 2655, 300);
@@ -137,7 +137,8 @@ void FrmTJ2::BuildControls()
     picprviewTool_->hide();
 
     // Colour buttons belong to the form's controls and sit in their panels.
-    auto button = [this](const QString& name, QWidget* panel, const QRect& twips, const QString& caption) {
+    auto button = [this](const QString& name, QWidget* panel, const QRect& twips, const QString& caption,
+                         ButtonFont font = ButtonFont::SongTi) {
         ControlSite* site = AddDesignedControl(controls_, QString::fromUtf16(kHuebtnProgId), name, twips);
         if (QWidget* widget = site->Control().Widget()) {
             widget->setParent(panel);
@@ -145,16 +146,19 @@ void FrmTJ2::BuildControls()
         }
         site->Move(twips.x(), twips.y(), twips.width(), twips.height());
         HueButtonProxy proxy(site->Control().Dispatch());
-        DesignDialogButton(proxy, caption, 0, ButtonFont::SongTi);
+        DesignDialogButton(proxy, caption, 0, font);
         return proxy;
     };
     cmdPrintSet_ = button(QStringLiteral("CmdPrintSet"), pictool_, kCmdPrintSet, QStringLiteral("打印设置"));
     cmdPrint_ = button(QStringLiteral("CmdPrint"), pictool_, kCmdPrint, QStringLiteral("打  印"));
     cmdPrintView_ = button(QStringLiteral("CmdPrintView"), pictool_, kCmdPrintView, QStringLiteral("预  览"));
     command4_ = button(QStringLiteral("command4"), pictool_, kCommand4, QStringLiteral("关  闭"));
-    cpageup_ = button(QStringLiteral("Cpageup"), picprviewTool_, kCpageup, QStringLiteral("上 一 页"));
-    cpagedown_ = button(QStringLiteral("Cpagedown"), picprviewTool_, kCpagedown, QStringLiteral("下 一 页"));
-    cmdPrintNow_ = button(QStringLiteral("CmdPrintNow"), picprviewTool_, kCmdPrintNow, QStringLiteral("打印当前页"));
+    // The preview tools share a narrow strip: they keep the window's smaller font.
+    cpageup_ = button(QStringLiteral("Cpageup"), picprviewTool_, kCpageup, QStringLiteral("上 一 页"), ButtonFont::FromForm);
+    cpagedown_ = button(QStringLiteral("Cpagedown"), picprviewTool_, kCpagedown, QStringLiteral("下 一 页"),
+                        ButtonFont::FromForm);
+    cmdPrintNow_ = button(QStringLiteral("CmdPrintNow"), picprviewTool_, kCmdPrintNow, QStringLiteral("打印当前页"),
+                          ButtonFont::FromForm);
     labelPageCount_ = Make<QLabel>(QStringLiteral("Labelpagecount"), picprviewTool_, kLabelpagecount);
     labelPageCount_->setText(QStringLiteral("共   页"));
     labelPageCount_->setFont(SongTiFont(9, true));
