@@ -164,6 +164,20 @@ void Workload(const StatisticsFilter& filter, const QString& type, StatGrid& gri
         counts = {{0, nullptr}, {1, "yx = '是'"}};
         rates = {{2, 1}};
     }
+    // Every count in one pass; only when that fails do they run one by one, so that a failing
+    // count is told and the counts before it stay written.
+    QString together = QStringLiteral("select count(*)");
+    for (const Count& count : counts)
+        if (count.condition)
+            together += QStringLiteral(", coalesce(sum(%1), 0)").arg(QString::fromUtf8(count.condition));
+    const DbResult all = QueryReportDatabase(together + QStringLiteral(" from reports where ") + filter.where,
+                                             filter.parameters);
+    if (all.number == 0 && all.data) {
+        all.data->MoveFirst();
+        for (int i = 0; i < counts.size(); ++i)
+            grid.SetText(1, counts[i].column, QString::number(all.data->Field(i).toLongLong()));
+        counts.clear();
+    }
     for (const Count& count : counts) {
         QString statement = QStringLiteral("select count(*) from reports where ") + filter.where;
         if (count.condition)
