@@ -232,8 +232,6 @@ void FrmTJ2::CmdPrintView_Click()
         cmdPrintView_.SetCaption(kEndPreview);
         currentPage_ = 1;
         RenderPreview(1);
-        if (scrolling_)
-            scrolling_->ToOrigin();
         LayoutPreview();
     } else {
         pictj_->setEnabled(true);
