@@ -86,7 +86,7 @@ private:
     // --- print settings, preview and print (frmtj2print.cpp) ---
     void LoadPrintSettings();
     void ApplyGridLook();
-    void RenderPreview(int page);
+    void RenderPreview(); // the current page
     void PrintPages(int page); // 0: every page
     void SetPagingButtons();
     bool NoPrinter();

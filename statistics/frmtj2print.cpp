@@ -139,7 +139,7 @@ void FrmTJ2::SetPagingButtons()
     cpagedown_.SetEnabled(pageCount_ > 1 && currentPage_ < pageCount_);
 }
 
-void FrmTJ2::RenderPreview(int page)
+void FrmTJ2::RenderPreview()
 {
     GridPrinter printer(grid_, header_, Look());
     previewImage_ = PainterSurface::PreviewImage(float(pageWidth_), float(pageHeight_));
@@ -147,8 +147,10 @@ void FrmTJ2::RenderPreview(int page)
         PainterSurface surface(&previewImage_);
         const GridPagination pages = printer.Paginate(surface);
         pageCount_ = pages.PageCount();
+        // New settings may leave fewer pages: the preview stays within them.
+        currentPage_ = std::clamp(currentPage_, 1, std::max(1, pageCount_));
         SetPagingButtons();
-        printer.DrawPage(surface, pages, page);
+        printer.DrawPage(surface, pages, currentPage_);
     }
     picpaper_->setPixmap(QPixmap::fromImage(previewImage_));
     picpaper_->resize(previewImage_.size());
@@ -207,13 +209,7 @@ void FrmTJ2::CmdPrintSet_Click()
     cmdPrintSet_.SetEnabled(true);
     LoadPrintSettings();
     if (!picprview_->isHidden()) {
-        // The new settings may leave fewer pages: stay within them.
-        GridPrinter printer(grid_, header_, Look());
-        QImage probe = PainterSurface::PreviewImage(1, 1);
-        PainterSurface surface(&probe);
-        const int pages = printer.Paginate(surface).PageCount();
-        currentPage_ = std::clamp(currentPage_, 1, std::max(1, pages));
-        RenderPreview(currentPage_);
+        RenderPreview();
         LayoutPreview();
     }
 }
@@ -231,7 +227,7 @@ void FrmTJ2::CmdPrintView_Click()
         picprview_->raise();
         cmdPrintView_.SetCaption(kEndPreview);
         currentPage_ = 1;
-        RenderPreview(1);
+        RenderPreview();
         LayoutPreview();
     } else {
         pictj_->setEnabled(true);
@@ -247,7 +243,7 @@ void FrmTJ2::Cpagedown_MouseDown(int button)
     if (button != 1 || currentPage_ >= pageCount_)
         return;
     ++currentPage_;
-    RenderPreview(currentPage_);
+    RenderPreview();
 }
 
 void FrmTJ2::Cpageup_MouseDown(int button)
@@ -255,5 +251,5 @@ void FrmTJ2::Cpageup_MouseDown(int button)
     if (button != 1 || currentPage_ < 2)
         return;
     --currentPage_;
-    RenderPreview(currentPage_);
+    RenderPreview();
 }

@@ -268,9 +268,9 @@ private slots:
         row("5 F5 save checks the input", 5, Qt::Key_F5, none, 0x74, 0, Opening::New, Effect::Box,
             QStringLiteral("检查号不能为空"));
         row("6 F8 print", 6, Qt::Key_F8, none, 0x77, 0, Opening::Shown, Effect::Nothing);
-        row("7 F9 statistics", 7, Qt::Key_F9, none, 0x78, 0, Opening::Shown, Effect::Nothing);
+        row("7 F9 statistics", 7, Qt::Key_F9, none, 0x78, 0, Opening::Shown, Effect::Opens, QStringLiteral("FrmTJ2"));
         row("8 F10 load a template", 8, Qt::Key_F10, none, 0x79, 0, Opening::New, Effect::Nothing);
-        row("9 F12 statistics", 9, Qt::Key_F12, none, 0x7B, 0, Opening::Shown, Effect::Nothing);
+        row("9 F12 statistics", 9, Qt::Key_F12, none, 0x7B, 0, Opening::Shown, Effect::Opens, QStringLiteral("FrmTJ2"));
         row("10 Del on a new report", 10, Qt::Key_Delete, none, 0x2E, 0, Opening::New, Effect::Box,
             QStringLiteral("新建状态下不能删除报告记录"));
         row("11 Alt+R baogao", 11, Qt::Key_R, alt, 0x52, 1, Opening::Shown, Effect::Popup, 0);
@@ -506,6 +506,7 @@ private slots:
         QTest::newRow("医院名称设置") << 1 << 6 << Opening::Shown << Effect::Opens << QVariant(QStringLiteral("FrmJCpz"));
         QTest::newRow("机器名称设置") << 1 << 7 << Opening::Shown << Effect::Opens << QVariant(QStringLiteral("FrmJCpz"));
         QTest::newRow("修改密码") << 1 << 9 << Opening::New << Effect::Opens << QVariant(QStringLiteral("FrmPassword"));
+        QTest::newRow("统计查询") << 3 << 1 << Opening::Shown << Effect::Opens << QVariant(QStringLiteral("FrmTJ2"));
         QTest::newRow("关于本软件") << 4 << 1 << Opening::Shown << Effect::Opens << QVariant(QStringLiteral("FrmAbout"));
         QTest::newRow("主题帮助") << 4 << 2 << Opening::Shown << Effect::Help << QVariant();
         QTest::newRow("退出") << 4 << 3 << Opening::New << Effect::Closes << QVariant();
@@ -595,7 +596,7 @@ private slots:
         QTest::newRow("ButtnPrint") << "ButtnPrint" << Opening::Shown << Effect::Nothing << QVariant();
         QTest::newRow("Buttnmbzr") << "Buttnmbzr" << Opening::New << Effect::Nothing << QVariant();
         QTest::newRow("ButtnSwmb") << "ButtnSwmb" << Opening::Shown << Effect::Nothing << QVariant();
-        QTest::newRow("ButtnTJ") << "ButtnTJ" << Opening::Shown << Effect::Nothing << QVariant();
+        QTest::newRow("ButtnTJ") << "ButtnTJ" << Opening::Shown << Effect::Opens << QVariant(QStringLiteral("FrmTJ2"));
     }
 
     void toolStrip()
