@@ -151,7 +151,7 @@ void Frmprintset::BuildControls()
     };
     auto button = [this](const QString& name, const QRect& twips, const QString& caption) {
         HueButtonProxy b(AddDesignedControl(controls_, QString::fromUtf16(kHuebtnProgId), name, twips)->Control().Dispatch());
-        DesignDialogButton(b, caption, 40, ButtonFont::SongTi);
+        DesignDialogButton(b, caption, 0, ButtonFont::FromForm);
         return b;
     };
 

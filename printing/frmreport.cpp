@@ -164,7 +164,7 @@ void Frmreport::BuildControls()
         }
         site->Move(twips.x(), twips.y(), twips.width(), twips.height());
         HueButtonProxy b(site->Control().Dispatch());
-        DesignDialogButton(b, caption, 40, ButtonFont::SongTi);
+        DesignDialogButton(b, caption, 0, ButtonFont::FromForm);
         return b;
     };
     cpageup_ = button(QStringLiteral("Cpageup"), kCpageup, QStringLiteral("上 一 页"));

@@ -88,6 +88,12 @@ void FrmprintsetTest::loadShowsTheStoredLayout()
     QCOMPARE(PrinterPanel::SelectedCode(panel.Combos().ComboQuality, panel.QualityCodes), std::optional<int>(-4));
     QCOMPARE(dialog->FontSlots()[3].size, 10.5f);
     QVERIFY(dialog->FontSlots()[1].bold);
+    // For looking at (PRINTSET_PNG names the picture).
+    if (const QString shot = qEnvironmentVariable("PRINTSET_PNG"); !shot.isEmpty()) {
+        dialog->show();
+        QApplication::processEvents();
+        dialog->grab().save(shot);
+    }
 }
 
 void FrmprintsetTest::slotItems_data()
