@@ -375,8 +375,12 @@ void Frmprintset::LoadSettings()
         if (values.mPrinter != CurrentPrinter().DeviceName())
             panel_->SelectPrinterNamed(values.mPrinter);
     }
+    // An empty or unusable paper code leaves no paper selected; an unlisted one leaves the
+    // printer's own paper selected.
     if (const auto paper = ParseLayoutNumber(values.mPaper))
         panel_->SelectPaper(uint32_t(std::max(0.0, *paper)));
+    else
+        panelControls_.ComboPaper->setCurrentIndex(-1);
     auto code = [](const QString& text) { return int(ParseLayoutNumber(text).value_or(0)); };
     PrinterPanel::SelectCode(panelControls_.ComboColor, panel_->ColorCodes, code(values.mColor));
     PrinterPanel::SelectCode(panelControls_.ComboDirection, panel_->DirectionCodes, code(values.mDirection));
@@ -450,6 +454,16 @@ bool Frmprintset::ValidateSettings()
             return fail(boxes_.value(QString::fromLatin1(kNumberBoxes[i].name)), QString::fromUtf8(kNumberBoxes[i].negative),
                         kErrorTitle);
     }
+    // A font whose size the file did not hold as a number has none until it is chosen again.
+    for (int slot = 1; slot <= kFontSlots; ++slot)
+        if (!(fontSlots_[size_t(slot)].size > 0)) {
+            ControlSite* site = controls_.Site(QString::fromLatin1(kFontButtons[slot - 1].name));
+            MsgBox(QString::fromUtf8(kFontButtons[slot - 1].caption) + QStringLiteral("的字体大小无效，请重新设置字体"),
+                   vb::vbCritical, kErrorTitle);
+            if (site && site->Control().Widget())
+                site->Control().Widget()->setFocus();
+            return false;
+        }
     const auto papers = InstalledPrinters().Papers(CurrentPrinter().DeviceName());
     const uint16_t code = *panel_->SelectedPaper();
     if (papers) {

@@ -60,6 +60,8 @@ private slots:
     void failedWriteKeepsTheDialogOpen();
     void noPrinterInstalled();
     void fewerItemsThanSlots();
+    void unusableFileOpensForRepair_data();
+    void unusableFileOpensForRepair();
 };
 
 void FrmprintsetTest::loadShowsTheStoredLayout()
@@ -318,6 +320,37 @@ void FrmprintsetTest::fewerItemsThanSlots()
     QCOMPARE(dialog->Comboxm(0)->count(), 21);
     QCOMPARE(dialog->Comboxm(20)->currentIndex(), -1); // xm21 = 23 is not listed
     QCOMPARE(dialog->Comboxm(0)->itemData(20).toInt(), 17);
+}
+
+void FrmprintsetTest::unusableFileOpensForRepair_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a margin that is a word") << "parameter" << "bTop" << "abc" << "上边距应该为数字";
+    QTest::newRow("a comma in a spacing") << "parameter" << "djj3" << "1,5" << "段距三应该为数字";
+    QTest::newRow("a font size that is a word") << "font5" << "mFontsize" << "big" << "报告内容标题的字体大小无效，请重新设置字体";
+    QTest::newRow("no paper code: no paper") << "printer" << "mPaper" << "" << "请选择正确的打印纸张";
+    QTest::newRow("no colour mode: none") << "printer" << "mColor" << "" << "请选择正确的打印颜色模式设置";
+}
+
+void FrmprintsetTest::unusableFileOpensForRepair()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QString, message);
+    PrintingFixture fixture;
+    Write(section, key, value);
+    const QByteArray before = Bytes(OptionsFile(QStringLiteral("CT")));
+    auto dialog = Open();
+    QVERIFY(fixture.Boxes().IsEmpty());
+    if (section == "parameter")
+        QCOMPARE(dialog->Box(key == "bTop" ? QStringLiteral("Ttop") : QStringLiteral("Tdjj3"))->text(), value);
+    dialog->buttonSave_Click();
+    QCOMPARE(fixture.Boxes().Last().prompt, message);
+    QCOMPARE(Bytes(OptionsFile(QStringLiteral("CT"))), before);
 }
 
 QTEST_MAIN(FrmprintsetTest)
