@@ -112,7 +112,7 @@ void FrmTJpset::BuildControls()
         return c;
     };
     auto margin = [&](const QString& name, const QString& caption, int x, int y) {
-        label(name + QStringLiteral("Label"), x - 480, y + 45, caption);
+        label(name + QStringLiteral("Label"), x - 560, y + 45, caption);
         auto* e = new QLineEdit(this);
         e->setObjectName(name);
         e->setGeometry(TwipsToPixels(QRect(x, y, 495, kBoxHeight)));

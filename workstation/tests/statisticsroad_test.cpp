@@ -230,6 +230,8 @@ private slots:
             settings_ = [&](FormBase* dialog) {
                 for (const char* box : {"Ttop", "Tleft"})
                     dialog->findChild<QLineEdit*>(QString::fromLatin1(box))->setText(QStringLiteral("80"));
+                if (!pictures.isEmpty())
+                    dialog->grab().save(pictures + QStringLiteral("/statistics-settings.png"));
                 Click(dialog->findChild<QWidget*>(QStringLiteral("buttonSave")));
             };
             Click(form->findChild<QWidget*>(QStringLiteral("CmdPrintSet")));
