@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 
 enum class ReportColumn : int {
     ctid = 0,          // report key
@@ -71,3 +72,8 @@ inline const char* ReportColumnName(ReportColumn column)
 // The report window's key text for a report: the key with its leading blank, as the window keeps it.
 QString ReportKeyText(qint64 ctid);
 QString ReportKeyText(const QString& ctid);
+
+// ItemColumnMap: the column of reports that report item 1 to 27 (the rows of bgxm of a type in
+// the order of xmid) shows; nullopt outside 1 to 27.
+inline constexpr int kReportItemCount = 27;
+std::optional<ReportColumn> ItemColumn(int item);

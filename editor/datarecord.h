@@ -14,6 +14,7 @@
 //   commands.cpp          menus, tool strip, commands and hot keys
 #pragma once
 
+#include "core/openreport.h"
 #include "datarecordui.h"
 #include "forms/filedialog.h"
 #include "forms/formbase.h"
@@ -31,7 +32,7 @@ class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 
-class DataRecord : public FormBase {
+class DataRecord : public FormBase, public OpenReport {
     Q_OBJECT
     // Read-only looks for hosts that know the window only as a QObject.
     Q_PROPERTY(QString OpenStatus READ OpenStatus)
@@ -50,7 +51,7 @@ public:
     // Public values (setting one does not load the window).
     void SetSavebj(const QString& value);
     void SetUpdateId(const QString& value);
-    QString UpdateIdout() const { return updateId_; }
+    QString UpdateIdout() const override { return updateId_; }
     void ButtnPrint_Click();
     void Buttnmbzr_Click();
     void SetOpenStatus(const QString& value);

@@ -3,22 +3,29 @@
 # registers the component, makes a demo workstation, connects the two with the setup tool linkset
 # (driven with xdotool) and lets the workstation open the report window for a demo study. Without
 # a display it runs under Xvfb and writes screenshots of linkset's save and of the report window.
-#
-#   scripts/demo.sh [--study UID] [--user ID]
-# Environment: DEMO_DIR (default out/demo), SCREENSHOT (default $DEMO_DIR/report-window.png).
 # Where linkset cannot be driven (no xdotool), the workstation's own connect command stands in.
+# With --preview the demo study gets a saved report, a private CUPS scheduler with a PDF queue
+# runs for the demo (scripts/cups-test-server.sh), and the report window opens the print preview
+# of that report; without a display its screenshot is written as well.
+#
+#   scripts/demo.sh [--study UID] [--user ID] [--preview]
+# Environment: DEMO_DIR (default out/demo), SCREENSHOT (default $DEMO_DIR/report-window.png),
+# PREVIEW_SCREENSHOT (default $DEMO_DIR/print-preview.png).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 demo=${DEMO_DIR:-$root/out/demo}
 shot=${SCREENSHOT:-$demo/report-window.png}
+preview_shot=${PREVIEW_SCREENSHOT:-$demo/print-preview.png}
 study=1.2.826.0.1.3680043.10.1043.1.2
 user=1
+preview=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --study) study=$2; shift 2 ;;
     --user) user=$2; shift 2 ;;
-    *) echo "usage: $0 [--study UID] [--user ID]" >&2; exit 2 ;;
+    --preview) preview=1; shift ;;
+    *) echo "usage: $0 [--study UID] [--user ID] [--preview]" >&2; exit 2 ;;
   esac
 done
 
@@ -50,12 +57,25 @@ else
 fi
 
 run=("$bin/workstation" run "$demo/workstation" --study "$study" --user "$user")
+if [ "$preview" = 1 ]; then
+  # A saved report of the demo study, of the study's own type, as the report window saves one.
+  "$root/scripts/demo-report.sh" "$component/data.mdb" "$demo/workstation/database/DICOMdb.mdb" "$study"
+  trap '"$root/scripts/cups-test-server.sh" stop "$demo/cups"' EXIT
+  cups_env=$("$root/scripts/cups-test-server.sh" start "$demo/cups")
+  while IFS= read -r line; do export "$line"; done <<<"$cups_env"
+  echo "printer queue: $REPCORE_TEST_PRINTER (prints to $REPCORE_TEST_PDF)"
+  run+=(--preview-screenshot "$preview_shot")
+fi
 if [ -z "${DISPLAY:-}" ]; then
   rm -f "$shot"
   xvfb-run -a -s "-screen 0 1280x1024x24" \
     "${run[@]}" --answer-boxes --screenshot "$shot" --close-report-after 2500 --quit
   [ -s "$shot" ] || { echo "no screenshot was written" >&2; exit 1; }
   echo "report window: $shot"
+  if [ "$preview" = 1 ]; then
+    [ -s "$preview_shot" ] || { echo "no screenshot of the print preview was written" >&2; exit 1; }
+    echo "print preview: $preview_shot"
+  fi
 else
   "${run[@]}"
 fi

@@ -13,6 +13,7 @@ packages=(
   libbenchmark-dev valgrind
   fonts-arphic-uming fonts-wqy-microhei
   xvfb xauth xdotool x11-apps imagemagick poppler-utils
+  cups cups-client printer-driver-cups-pdf
 )
 
 missing=()

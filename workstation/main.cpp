@@ -1,7 +1,7 @@
 // workstation: stands in for the DICOM workstation that loads the reporting plug-in.
 //   workstation make-demo <home>
 //   workstation connect <home> --plugin <libhostbridge.so> --component <component folder>
-//   workstation [run] <home> [--study UID] [--user ID] [--answer-boxes] [--screenshot FILE]
+//   workstation [run] <home> [--study UID] [--user ID] [--answer-boxes] [--screenshot FILE] [--preview-screenshot FILE]
 //                            [--close-report-after MS] [--quit]
 #include "boxanswerer.h"
 #include "connectworkstation.h"
@@ -23,7 +23,7 @@ const char kUsage[] =
     "usage:\n"
     "  workstation make-demo <home>\n"
     "  workstation connect <home> --plugin <path-to-libhostbridge.so> --component <component-folder>\n"
-    "  workstation [run] <home> [--study UID] [--user ID] [--answer-boxes] [--screenshot FILE]\n"
+    "  workstation [run] <home> [--study UID] [--user ID] [--answer-boxes] [--screenshot FILE] [--preview-screenshot FILE]\n"
     "                           [--close-report-after MS] [--quit]\n";
 
 int Usage(const QString& problem = {})
@@ -92,9 +92,10 @@ int RunCommand(QApplication& app, const QStringList& rest)
     const QCommandLineOption user(QStringLiteral("user"), QString(), QStringLiteral("id"));
     const QCommandLineOption answerBoxes(QStringLiteral("answer-boxes"));
     const QCommandLineOption screenshot(QStringLiteral("screenshot"), QString(), QStringLiteral("file"));
+    const QCommandLineOption previewShot(QStringLiteral("preview-screenshot"), QString(), QStringLiteral("file"));
     const QCommandLineOption closeAfter(QStringLiteral("close-report-after"), QString(), QStringLiteral("ms"));
     const QCommandLineOption quit(QStringLiteral("quit"));
-    parser.addOptions({study, user, answerBoxes, screenshot, closeAfter, quit});
+    parser.addOptions({study, user, answerBoxes, screenshot, previewShot, closeAfter, quit});
     if (!Parse(parser, rest, 1))
         return kUsageError;
     int closeAfterMs = -1;
@@ -110,6 +111,7 @@ int RunCommand(QApplication& app, const QStringList& rest)
     PluginHost host(PrintLine);
     ReportWindowWatcher watcher(PrintLine);
     watcher.SetScreenshotFile(parser.value(screenshot));
+    watcher.SetPreviewScreenshotFile(parser.value(previewShot));
     watcher.SetCloseAfter(closeAfterMs);
 
     MainWindow window(parser.positionalArguments().at(0), host, watcher);

@@ -1,6 +1,7 @@
 // The report window's commands: the 26 hot keys (as messages and as real key presses), the
 // caption test, the menus with their items and shortcut texts, the menu buttons, the tool strip,
 // help and the release of the hot keys when the window closes.
+#include "describedprinters.h"
 #include "editorfixture.h"
 #include "forms/filedialog.h"
 
@@ -131,6 +132,7 @@ class CommandsTest : public QObject {
 
 private:
     std::unique_ptr<EditorFixture> fixture_;
+    std::unique_ptr<DescribedPrinters> printers_;
     QList<ShellRequest> shellRequests_;
 
     std::unique_ptr<DataRecord> OpenWindow(Opening opening)
@@ -230,6 +232,8 @@ private slots:
     void init()
     {
         fixture_ = std::make_unique<EditorFixture>();
+        printers_ = std::make_unique<DescribedPrinters>(
+            QList<DescribedPrinter>{{QStringLiteral("Laser"), {{QStringLiteral("A4"), 9}}, 9}});
         shellRequests_.clear();
         SetShellExecuteHook([this](const ShellRequest& request) {
             shellRequests_ << request;
@@ -241,6 +245,7 @@ private slots:
     {
         SetShellExecuteHook(nullptr);
         fixture_.reset();
+        printers_.reset();
     }
 
     // The 26 hot keys: id, key, modifiers (as Qt gives them and as WM_HOTKEY carries them).
@@ -267,10 +272,10 @@ private slots:
         row("4 F4 nothing", 4, Qt::Key_F4, none, 0x73, 0, Opening::Shown, Effect::Nothing);
         row("5 F5 save checks the input", 5, Qt::Key_F5, none, 0x74, 0, Opening::New, Effect::Box,
             QStringLiteral("检查号不能为空"));
-        row("6 F8 print", 6, Qt::Key_F8, none, 0x77, 0, Opening::Shown, Effect::Nothing);
-        row("7 F9 statistics", 7, Qt::Key_F9, none, 0x78, 0, Opening::Shown, Effect::Nothing);
+        row("6 F8 print", 6, Qt::Key_F8, none, 0x77, 0, Opening::Shown, Effect::Opens, QStringLiteral("Frmreport"));
+        row("7 F9 statistics", 7, Qt::Key_F9, none, 0x78, 0, Opening::Shown, Effect::Opens, QStringLiteral("FrmTJ2"));
         row("8 F10 load a template", 8, Qt::Key_F10, none, 0x79, 0, Opening::New, Effect::Nothing);
-        row("9 F12 statistics", 9, Qt::Key_F12, none, 0x7B, 0, Opening::Shown, Effect::Nothing);
+        row("9 F12 statistics", 9, Qt::Key_F12, none, 0x7B, 0, Opening::Shown, Effect::Opens, QStringLiteral("FrmTJ2"));
         row("10 Del on a new report", 10, Qt::Key_Delete, none, 0x2E, 0, Opening::New, Effect::Box,
             QStringLiteral("新建状态下不能删除报告记录"));
         row("11 Alt+R baogao", 11, Qt::Key_R, alt, 0x52, 1, Opening::Shown, Effect::Popup, 0);
@@ -504,11 +509,12 @@ private slots:
         QTest::newRow("删除报告") << 0 << 3 << Opening::New << Effect::Box
                                << QVariant(QStringLiteral("新建状态下不能删除报告记录"));
         QTest::newRow("保存报告") << 0 << 4 << Opening::New << Effect::Box << QVariant(QStringLiteral("检查号不能为空"));
-        QTest::newRow("打印报告") << 0 << 6 << Opening::Shown << Effect::Nothing << QVariant();
+        QTest::newRow("打印报告") << 0 << 6 << Opening::Shown << Effect::Opens << QVariant(QStringLiteral("Frmreport"));
         QTest::newRow("项目设置") << 1 << 8 << Opening::Shown << Effect::Opens << QVariant(QStringLiteral("Frmbgxm"));
         QTest::newRow("医院名称设置") << 1 << 6 << Opening::Shown << Effect::Opens << QVariant(QStringLiteral("FrmJCpz"));
         QTest::newRow("机器名称设置") << 1 << 7 << Opening::Shown << Effect::Opens << QVariant(QStringLiteral("FrmJCpz"));
         QTest::newRow("修改密码") << 1 << 9 << Opening::New << Effect::Opens << QVariant(QStringLiteral("FrmPassword"));
+        QTest::newRow("统计查询") << 3 << 1 << Opening::Shown << Effect::Opens << QVariant(QStringLiteral("FrmTJ2"));
         QTest::newRow("关于本软件") << 4 << 1 << Opening::Shown << Effect::Opens << QVariant(QStringLiteral("FrmAbout"));
         QTest::newRow("主题帮助") << 4 << 2 << Opening::Shown << Effect::Help << QVariant();
         QTest::newRow("退出") << 4 << 3 << Opening::New << Effect::Closes << QVariant();
@@ -595,10 +601,10 @@ private slots:
         QTest::newRow("ButtnSave") << "ButtnSave" << Opening::New << Effect::Box << QVariant(QStringLiteral("检查号不能为空"));
         QTest::newRow("ButtnDel") << "ButtnDel" << Opening::New << Effect::Box
                                   << QVariant(QStringLiteral("新建状态下不能删除报告记录"));
-        QTest::newRow("ButtnPrint") << "ButtnPrint" << Opening::Shown << Effect::Nothing << QVariant();
+        QTest::newRow("ButtnPrint") << "ButtnPrint" << Opening::Shown << Effect::Opens << QVariant(QStringLiteral("Frmreport"));
         QTest::newRow("Buttnmbzr") << "Buttnmbzr" << Opening::New << Effect::Nothing << QVariant();
         QTest::newRow("ButtnSwmb") << "ButtnSwmb" << Opening::Shown << Effect::Nothing << QVariant();
-        QTest::newRow("ButtnTJ") << "ButtnTJ" << Opening::Shown << Effect::Nothing << QVariant();
+        QTest::newRow("ButtnTJ") << "ButtnTJ" << Opening::Shown << Effect::Opens << QVariant(QStringLiteral("FrmTJ2"));
     }
 
     void toolStrip()

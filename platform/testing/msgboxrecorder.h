@@ -37,6 +37,11 @@ public:
     QList<MsgBoxRecord>::const_iterator begin() const { return boxes_.begin(); }
     QList<MsgBoxRecord>::const_iterator end() const { return boxes_.end(); }
     QStringList Prompts() const;
+    int Count() const { return int(boxes_.size()); }
+    bool IsEmpty() const { return boxes_.isEmpty(); }
+    // The last box; an empty record when there was none.
+    MsgBoxRecord Last() const { return boxes_.isEmpty() ? MsgBoxRecord{} : boxes_.last(); }
+    void Clear() { clear(); }
     // Hands out the boxes so far and forgets them (queued answers stay).
     QList<MsgBoxRecord> Take()
     {

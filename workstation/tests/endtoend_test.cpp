@@ -14,6 +14,8 @@
 #include "installedworkstation.h"
 #include "pluginhost.h"
 #include "regsvr/selfregister.h"
+#include "ini/profile.h"
+#include "text/cp936.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,6 +25,8 @@
 #include <QTreeWidget>
 #include <functional>
 #include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QFile>
 #include <QLineEdit>
 #include <QLabel>
@@ -82,6 +86,7 @@ class EndToEndTest : public QObject {
     MsgBoxRecorder boxes_;
     QList<Shown> shown_;
     std::function<void(FormBase*)> drive_; // runs inside the report window's modal show
+    std::function<void(FormBase*)> preview_; // runs inside the print preview's modal show
     int lockDelta_ = 0, unlockDelta_ = 0;
 
     void ExpectCursorFreedOnce()
@@ -133,6 +138,8 @@ private slots:
                 shown_ << seen;
                 if (drive_)
                     drive_(form);
+            } else if (form->objectName() == u"Frmreport" && preview_) {
+                preview_(form);
             }
             form->Unload();
             return 0;
@@ -334,6 +341,116 @@ private slots:
         QCOMPARE(Report(study), 1);
         drive_ = nullptr;
         QCOMPARE(shownAgain, slotPath);
+    }
+
+    // The saved CT report of the study, printed: F8 opens the preview maximised on page 1, the
+    // pages are paged through and zoomed, and the print reaches the PDF queue of the test
+    // scheduler with the page count the preview learnt.
+    void printingASavedReport()
+    {
+        const QString queue = qEnvironmentVariable("REPCORE_TEST_PRINTER");
+        const QString pdf = qEnvironmentVariable("REPCORE_TEST_PDF");
+        if (queue.isEmpty() || pdf.isEmpty())
+            QSKIP("no CUPS test queue: REPCORE_TEST_PRINTER and REPCORE_TEST_PDF are not set (scripts/cups-test-server.sh)");
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        const QString study = demo::StudyUid(2); // CT, saved by the key-image road
+        QStringList findings;
+        for (int i = 1; i <= 60; ++i)
+            findings << QStringLiteral("第%1行：两肺纹理清晰，未见明显实质性病变。").arg(i);
+        auto connection = OpenReports();
+        ado::Error error;
+        qint64 changed = 0;
+        QVERIFY(connection->Execute(QStringLiteral("update reports set checksymptom = ?, checkconclusion = ?, rpdr = ? "
+                                                   "where StudyInstanceUID = ?"),
+                                    {findings.join(QStringLiteral("\r\n")), QStringLiteral("胸部CT平扫未见异常。"),
+                                     QStringLiteral("李医生"), study},
+                                    &changed, &error));
+        QCOMPARE(changed, qint64(1));
+        connection.reset();
+        const QString options = component_ + QStringLiteral("/option/options_CT.ini");
+        QVERIFY(profile::WriteString(QStringLiteral("printer"), QStringLiteral("mPrinter"), queue, options));
+        const QString hospital = ansi::Decode(profile::ReadString(QStringLiteral("system"), QStringLiteral("hname"),
+                                                                  component_ + QStringLiteral("/pz.ini"), 144));
+        QFile::remove(pdf);
+
+        bool maximised = false, printDisabled = false;
+        QString firstLabel, lastLabel, patientName;
+        int pages = 1, zoomedWidth = 0, fullWidth = 0;
+        drive_ = [&](FormBase* form) {
+            form->show();
+            QApplication::processEvents();
+            patientName = FieldText(form, "Text2");
+            QTest::keyClick(form, Qt::Key_F8);
+            QApplication::processEvents();
+        };
+        preview_ = [&](FormBase* preview) {
+            preview->show();
+            QApplication::processEvents();
+            maximised = preview->WindowState() == 2;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == u"DataRecord")
+                    if (QWidget* button = w->findChild<QWidget*>(QStringLiteral("ButtnPrint")))
+                        printDisabled = !button->isEnabled();
+            auto* label = preview->findChild<QLabel*>(QStringLiteral("Labelpagecount"));
+            QWidget* paper = preview->findChild<QWidget*>(QStringLiteral("Picpaper"));
+            fullWidth = paper->width();
+            firstLabel = label->text();
+            if (const QString shot = qEnvironmentVariable("PREVIEW_PNG"); !shot.isEmpty())
+                preview->grab().save(shot);
+            QWidget* down = preview->findChild<QWidget*>(QStringLiteral("Cpagedown"));
+            while (down->isEnabled() && pages < 20) {
+                QTest::mousePress(down, Qt::LeftButton, {}, down->rect().center());
+                QTest::mouseRelease(down, Qt::LeftButton, {}, down->rect().center());
+                ++pages;
+            }
+            lastLabel = label->text();
+            QWidget* up = preview->findChild<QWidget*>(QStringLiteral("Cpageup"));
+            QTest::mousePress(up, Qt::LeftButton, {}, up->rect().center());
+            QTest::mouseRelease(up, Qt::LeftButton, {}, up->rect().center());
+            auto* zoom = preview->findChild<QComboBox*>(QStringLiteral("Combosf"));
+            zoom->setCurrentIndex(4);
+            emit zoom->activated(4); // "50%"
+            zoomedWidth = paper->width();
+            QWidget* print = preview->findChild<QWidget*>(QStringLiteral("CmdPrint"));
+            QTest::mouseClick(print, Qt::LeftButton, {}, print->rect().center());
+            // CUPS writes the job's file when it has run it.
+            qint64 size = -1;
+            for (int i = 0; i < 100; ++i) {
+                QTest::qWait(100);
+                const qint64 now = QFileInfo(pdf).exists() ? QFileInfo(pdf).size() : -1;
+                if (now > 0 && now == size)
+                    break;
+                size = now;
+            }
+        };
+        QCOMPARE(Report(study), 1);
+        drive_ = nullptr;
+        preview_ = nullptr;
+        QVERIFY2(boxes_.isEmpty(), boxes_.isEmpty() ? "" : qPrintable(boxes_.first().prompt));
+        QVERIFY(maximised);
+        QVERIFY(printDisabled);
+        QCOMPARE(firstLabel, QStringLiteral("共   页"));
+        QVERIFY(pages >= 2);
+        QCOMPARE(lastLabel, QStringLiteral("共 %1 页").arg(pages));
+        QVERIFY(qAbs(zoomedWidth - fullWidth / 2) <= 1);
+
+        QVERIFY2(QFileInfo(pdf).size() > 0, qPrintable(pdf));
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY(info.waitForFinished());
+        const QString infoText = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(infoText.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))), qPrintable(infoText));
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished());
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        for (const QString& expected : {hospital, QStringLiteral("CT检查诊断报告单"), QStringLiteral("病人姓名"), patientName,
+                                        QStringLiteral("检查所见"), QStringLiteral("第1行：两肺纹理清晰"), QStringLiteral("第60行"),
+                                        QStringLiteral("诊断意见"), QStringLiteral("胸部CT平扫未见异常。"), QStringLiteral("报告医师"),
+                                        QStringLiteral("李医生")})
+            QVERIFY2(!expected.isEmpty() && printed.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + printed));
+        ExpectCursorFreedOnce();
     }
 
     void storedReportOpensWithoutTheWorkstation()
