@@ -106,12 +106,13 @@ QComboBox* Combo(const QString& name, QWidget* parent, const QRect& twips, bool 
     return combo;
 }
 
-QPlainTextEdit* MultiLine(const QString& name, QWidget* parent, const QRect& twips, bool tabChangesFocus)
+// Tab moves the focus on, as in every other field: the tab order runs through the text boxes.
+QPlainTextEdit* MultiLine(const QString& name, QWidget* parent, const QRect& twips)
 {
     auto* box = Make<QPlainTextEdit>(name, parent, twips);
     box->setFont(FieldFont());
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    box->setTabChangesFocus(tabChangesFocus);
+    box->setTabChangesFocus(true);
     return box;
 }
 
@@ -309,16 +310,9 @@ void DataRecord::BuildControls()
     resize(Px(0, 0, kFormWidth, kFormHeight).size());
     controls_.SetAmbientFont(SmallFont());
 
-    auto addNew = [this](const QString& progId, const QString& name, const QRect& twips) {
-        QString error;
-        ControlSite* site = controls_.AddNew(progId, name, twips, &error);
-        if (!site)
-            throw vb::Error{vb::kErrInternal, error};
-        return site;
-    };
     // A colour button made on the form, then moved into its panel.
     auto colourButton = [&](const QString& name, QWidget* panel, const QRect& twips) {
-        ControlSite* site = addNew(QString::fromUtf16(kHuebtnProgId), name, twips);
+        ControlSite* site = AddDesignedControl(controls_, QString::fromUtf16(kHuebtnProgId), name, twips);
         if (QWidget* widget = site->Control().Widget()) {
             widget->setParent(panel);
             widget->show();
@@ -352,7 +346,8 @@ void DataRecord::BuildControls()
 
     // Title bar: the load runs the skin on it.
     ui.UCtitlebar1 = TitleBarProxy::FromSite(
-        addNew(QString::fromUtf16(kTitlebarProgId), QStringLiteral("UCtitlebar1"), QRect(0, 0, kFormWidth, 330)));
+        AddDesignedControl(controls_, QString::fromUtf16(kTitlebarProgId), QStringLiteral("UCtitlebar1"),
+                           QRect(0, 0, kFormWidth, 330)));
     {
         vb::StdFont font;
         font.SetName(QStringLiteral("宋体"));
@@ -540,9 +535,8 @@ void DataRecord::BuildControls()
     ui.Text21->hide();
     for (const BoxDesign& b : kBoxes) {
         label(b.label, QString::fromUtf8(b.caption), d2, QRect(60, b.top, kLabelWidth, kRowHeight), FieldFont());
-        // Findings and diagnosis take Tab as text; the advice box passes it on.
         const QString name = QString::fromLatin1(b.field);
-        QPlainTextEdit* text = MultiLine(name, d2, QRect(kBoxLeft, b.top, kBoxWidth, b.height), b.label == 16);
+        QPlainTextEdit* text = MultiLine(name, d2, QRect(kBoxLeft, b.top, kBoxWidth, b.height));
         if (b.label == 15)
             ui.Text15 = text;
         else if (b.label == 17)
@@ -558,7 +552,7 @@ void DataRecord::BuildControls()
         caption->setText(Stacked(QStringLiteral("专业词库")));
         caption->setFont(SongTi(10.5, true));
         caption->setAlignment(Qt::AlignCenter);
-        ui.Textmc = MultiLine(QStringLiteral("Textmc"), ui.Picmc, kTextmc, true);
+        ui.Textmc = MultiLine(QStringLiteral("Textmc"), ui.Picmc, kTextmc);
         ui.Textmc->setFont(SongTi(12));
         ui.Textmc->setReadOnly(true);
         ui.Textmc->setFrameShape(QFrame::NoFrame);

@@ -1,9 +1,11 @@
 #include "forms/formbase.h"
 
+#include "forms/translations.h"
 #include "forms/vbcolor.h"
 #include "win/windowservices.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -37,6 +39,7 @@ FormBase::FormBase(QWidget* parent)
     : QDialog(parent)
 {
     HwndOf(this); // from now on the form's events pass its procedure chain
+    setLocale(ComponentLocale()); // date pickers and spin boxes of the form
 }
 
 FormBase::~FormBase()
@@ -156,6 +159,15 @@ void FormBase::closeEvent(QCloseEvent* event)
 {
     RunUnloadLogged("unload on close");
     QDialog::closeEvent(event);
+}
+
+void FormBase::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept(); // QDialog would reject, and with it unload the form
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void FormBase::reject()
