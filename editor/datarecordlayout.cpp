@@ -3,6 +3,7 @@
 // tab order. The window's code reaches the controls only through ui.
 #include "com/vberror.h"
 #include "activex/stdfontobject.h"
+#include "controls/skin/skinsequence.h"
 #include "controls/titlebar/titlebarids.h"
 #include "datarecord.h"
 #include "core/dialogdesign.h"
@@ -307,7 +308,13 @@ QImage TreeIcon(bool series)
 
 void DataRecord::BuildControls()
 {
-    resize(Px(0, 0, kFormWidth, kFormHeight).size());
+    // Restored, the window shows the whole design: the load puts the title bar above the
+    // regions, the lowest region reaches below the designed height, and the frame's four rings
+    // lie on the window's outer pixels. It stands in the middle of the screen.
+    constexpr int kFrameRings = 4; // pixels
+    const int regionsBottom = std::max({kFormHeight, kPictureBOX.y() + kPictureBOX.height(), kPicture3.y() + kPicture3.height()});
+    resize(Px(0, 0, kFormWidth, regionsBottom + kSkinBarHeight).size() + QSize(0, kFrameRings));
+    CentreOnScreen(this);
     controls_.SetAmbientFont(SmallFont());
 
     // A colour button made on the form, then moved into its panel.

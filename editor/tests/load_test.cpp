@@ -17,6 +17,9 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -481,6 +484,35 @@ private slots:
             QCOMPARE(ui.Labelzc->geometry(), QRect(QPoint(width - 147, hospital.y()), hospital.size()));
         }
         QCOMPARE(ui.UCtitlebar1.Width(), width * 15); // a sizable window stretches its bar
+    }
+
+    // Restored from the maximised load, the window stands in the middle of the screen and every
+    // region lies inside its frame, below the title bar.
+    void restoredWindowShowsTheWholeDesign()
+    {
+        auto window = F().Open(QStringLiteral("CT"), QStringLiteral("insert"));
+        const DataRecordUi& ui = window->Ui();
+        QCOMPARE(window->WindowState(), 2);
+        window->SetWindowState(0);
+        QApplication::processEvents();
+        QCOMPARE(window->WindowState(), 0);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(qAbs(window->geometry().center().x() - screen.center().x()) <= 1 &&
+                     qAbs(window->geometry().center().y() - screen.center().y()) <= 1,
+                 qPrintable(QStringLiteral("%1,%2").arg(window->x()).arg(window->y())));
+        const QRect inner = window->rect().adjusted(0, 22, 0, -4); // below the bar, above the rings
+        for (QWidget* region : {ui.Picmenu, ui.Pictool, ui.PictureBOX, ui.Picture3})
+            QVERIFY2(inner.contains(region->geometry().adjusted(0, 0, region == ui.Pictool || region == ui.Picmenu ? -1 : 0, 0)),
+                     qPrintable(region->objectName()));
+        // The viewer's tool row and the last key-image slot are on screen.
+        ui.Picpic->show();
+        for (QWidget* w : {static_cast<QWidget*>(ui.dcmCombo1), static_cast<QWidget*>(ui.Txtpic[3])}) {
+            const QRect place(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+            QVERIFY2(inner.contains(place), qPrintable(w->objectName()));
+        }
+        const QString folder = qEnvironmentVariable("BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
+        QDir().mkpath(folder);
+        QVERIFY(window->grab().save(folder + QStringLiteral("/report-restored.png")));
     }
 
     void unloadReleasesWhatTheLoadTook()
