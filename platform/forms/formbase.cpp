@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QImage>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 #include <QPointer>
 
@@ -20,6 +21,8 @@ FormBase::ModalHook& Hook()
     static FormBase::ModalHook hook;
     return hook;
 }
+
+const QColor kDisabledText(0x6D, 0x6D, 0x6D), kDisabledFace(0xF0, 0xF0, 0xF0);
 
 template <class F>
 void Logged(const char* what, F&& f) noexcept
@@ -40,6 +43,13 @@ FormBase::FormBase(QWidget* parent)
 {
     HwndOf(this); // from now on the form's events pass its procedure chain
     setLocale(ComponentLocale()); // date pickers and spin boxes of the form
+    // Disabled fields as Windows draws them: the system's grey text on the button face, dark
+    // enough to read a locked report by.
+    QPalette palette = this->palette();
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, kDisabledText);
+    palette.setColor(QPalette::Disabled, QPalette::Base, kDisabledFace);
+    setPalette(palette);
 }
 
 FormBase::~FormBase()
