@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The main job on a fresh machine: installs the dependencies, builds, lays out an installation,
-# registers the component, makes a demo workstation and lets it open the report window for a demo
-# study. Without a display it runs under Xvfb and writes a screenshot of the report window.
+# The main job on a fresh machine: installs the dependencies, builds, lays out an installation
+# with the demo's reference data, registers the component, makes a demo workstation and lets it
+# open the report window for a demo study. Without a display it runs under Xvfb and writes a
+# screenshot of the report window.
 #
 #   scripts/demo.sh [--study UID] [--user ID]
 # Environment: DEMO_DIR (default out/demo), SCREENSHOT (default $DEMO_DIR/report-window.png).
@@ -29,6 +30,9 @@ cmake --install "$build" --prefix "$demo/install" >/dev/null
 component=$demo/install/component
 bin=$demo/install/bin
 export REPCORE_REGISTRY=$demo/registry
+
+# The demo's own reference data; the shipped database keeps only what an installation starts with.
+sqlite3 "$component/data.mdb" < "$root/scripts/demo-reference.sql"
 
 for library in librepcore.so libqntitlebar.so libhuebtn.so libqnmenu.so; do
   "$bin/regsvr" "$component/$library"
