@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QPointer>
 #include <QTranslator>
 
 namespace {
@@ -12,9 +13,14 @@ bool HostTranslatesQt()
     return QCoreApplication::translate("QPlatformTheme", "OK") != QLatin1String("OK");
 }
 
-bool Install()
+} // namespace
+
+bool InstallChineseTranslations()
 {
-    if (HostTranslatesQt())
+    static QPointer<QTranslator> installed; // owned by the application
+    if (!QCoreApplication::instance())
+        return false;
+    if (installed || HostTranslatesQt())
         return true;
     auto* translator = new QTranslator(QCoreApplication::instance());
     if (!translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
@@ -22,17 +28,12 @@ bool Install()
         delete translator;
         return false;
     }
-    return QCoreApplication::installTranslator(translator);
-}
-
-} // namespace
-
-bool InstallChineseTranslations()
-{
-    if (!QCoreApplication::instance())
+    if (!QCoreApplication::installTranslator(translator)) {
+        delete translator;
         return false;
-    static const bool installed = Install();
-    return installed;
+    }
+    installed = translator;
+    return true;
 }
 
 QLocale ComponentLocale()

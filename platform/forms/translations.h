@@ -5,8 +5,8 @@
 #include <QLocale>
 
 // Loads Qt's Chinese translations (qtbase_zh_CN.qm from Qt's translation folder) into the
-// application, unless the host has already translated Qt's standard texts itself; once per
-// process. False when they are wanted but cannot be loaded (the texts then stay English).
+// application, unless the host has already translated Qt's standard texts itself or they are
+// loaded already. False when they are wanted but cannot be loaded (the texts then stay English).
 // Needs the application object.
 bool InstallChineseTranslations();
 
