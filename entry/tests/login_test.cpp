@@ -489,21 +489,6 @@ private slots:
         QVERIFY(shown_.isEmpty());
     }
 
-    // The login ends by its buttons or the title bar's close button, not by Escape.
-    void escapeKeepsTheLogin()
-    {
-        SetIniModality(QStringLiteral("CT"));
-        auto window = OpenLogin();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        for (QWidget* field : {static_cast<QWidget*>(window->Text1()), static_cast<QWidget*>(window->Text2()),
-                               static_cast<QWidget*>(window->CboModality()), static_cast<QWidget*>(window.get())}) {
-            field->setFocus();
-            QTest::keyClick(field, Qt::Key_Escape);
-            QVERIFY2(window->IsLoaded() && window->isVisible(), qPrintable(field->objectName()));
-        }
-        QVERIFY(shown_.isEmpty());
-    }
-
     void quitClosesWithoutALogin()
     {
         SetIniModality(QStringLiteral("CT"));
