@@ -589,6 +589,7 @@ void DataRecord::BuildControls()
     ui.buttnbz.SetColorTnormal(0xFFFFFF);
     ui.buttnbz.SetBordercolor(0);
     ui.buttnbz.SetBorderStyleOut(1);
+    ui.buttnbz.SetTipText(QString()); // cleared, as after New: no tip until a file is shown
     ui.Addpic = colourButton(QStringLiteral("Addpic"), pic, kAddpic);
     ui.Addpic.SetStyle(0);
     ui.Addpic.SetPersent(0);

@@ -87,12 +87,13 @@ private slots:
         QCOMPARE(TipOver(widget), tip);
     }
 
-    // The badge's tip is where the path of the shown DICOM file appears.
+    // The badge's tip is where the path of the shown DICOM file appears; a cleared badge has none.
     void badgeTipShowsThePath()
     {
         std::unique_ptr<DataRecord> window = fixture_->Open(QStringLiteral("CT"), QStringLiteral("insert"));
         window->Ui().Picpic->show();
         window->Ui().Picpic->raise();
+        QCOMPARE(TipOver(ButtonWidget(window->Controls(), QStringLiteral("buttnbz"))), QStringLiteral("<no tip>"));
         const QString path = QStringLiteral("/data/影像/1.2.3/4.dcm");
         window->Ui().buttnbz.SetCaption(QStringLiteral("DCM"));
         window->Ui().buttnbz.SetTipText(path);
