@@ -237,6 +237,7 @@ private slots:
         dicom.bitsAllocated = 16;
         dicom.bitsStored = 12;
         dicom.pixelSpacing = QStringLiteral("0.5\\0.25"); // rows, then columns
+        dicom.voi = {{1600, 3200}};                       // the values of every frame
         for (int f = 0; f < 3; ++f)
             for (int y = 0; y < 10; ++y)
                 for (int x = 0; x < 20; ++x)

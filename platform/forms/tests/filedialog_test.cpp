@@ -1,7 +1,7 @@
-// The report window's file dialogs: the filter in Qt's form, the dialog the settings make, the
-// real dialog (in Chinese) answered and cancelled, and the hook that answers instead of showing it.
-#include "editor/filedialog.h"
-#include "core/mmain.h"
+// The windows' file dialogs: the filter in Qt's form, the dialog the settings make, the real
+// dialog (in Chinese) answered and cancelled, and the hook that answers instead of showing it.
+#include "forms/filedialog.h"
+#include "forms/translations.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -35,8 +35,8 @@ class FileDialogTest : public QObject {
     QTemporaryDir folder_;
 
 private slots:
-    // As the component starts: Qt's Chinese translations loaded.
-    void initTestCase() { EnsureGuiReady(); }
+    // As the component and the setup tool start: Qt's Chinese translations loaded.
+    void initTestCase() { QVERIFY(InstallChineseTranslations()); }
     void cleanup() { SetFileDialogHook(nullptr); }
 
     void filterInQtForm_data()
