@@ -47,9 +47,9 @@ QFont SongTiFont(double points, bool bold)
 ControlSite* AddDesignedControl(ControlContainer& controls, const QString& progId, const QString& name,
                                 const QRect& twips)
 {
-    QString error;
-    ControlSite* site = controls.AddNew(progId, name, twips, &error);
-    return Checked(site, error);
+    // A control of a running window is always made from stored data: here none is stored, so
+    // the load takes every property's stored default (and a button starts its tool tip).
+    return AddDesignedControl(controls, ControlDesign{progId, name, twips, PropertyBag{}});
 }
 
 ControlSite* AddDesignedControl(ControlContainer& controls, const ControlDesign& design)

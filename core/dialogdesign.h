@@ -23,8 +23,9 @@ QRect TwipsToPixels(const QRect& twips);
 QFont SongTiFont(double points);
 QFont SongTiFont(double points, bool bold);
 
-// The control, added to controls as a new instance or from its design data; a failure throws
-// vb::Error (internal error) with the container's text.
+// The control, added to controls and loaded from its design data (without data: from an empty
+// store, so every property has its stored default); a failure throws vb::Error (internal error)
+// with the container's text.
 ControlSite* AddDesignedControl(ControlContainer& controls, const QString& progId, const QString& name,
                                 const QRect& twips);
 ControlSite* AddDesignedControl(ControlContainer& controls, const ControlDesign& design);

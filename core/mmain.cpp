@@ -2,6 +2,7 @@
 
 #include "forms/fonts.h"
 #include "forms/instance.h"
+#include "forms/translations.h"
 #include "fs/apppath.h"
 #include "modini.h"
 
@@ -39,4 +40,5 @@ void EnsureGuiReady()
     }
     static const bool fonts = (RegisterFontSubstitutes(), true);
     (void)fonts;
+    InstallChineseTranslations();
 }

@@ -1,5 +1,6 @@
 #include "modfile.h"
 
+#include "backupvalue.h"
 #include "forms/msgbox.h"
 #include "modadoconnect.h"
 #include "reportcolumns.h"
@@ -29,7 +30,6 @@ constexpr int kTableColumns = kReportColumnCount; // ctid and the 37 columns a b
 constexpr int kValues = kTableColumns - 1;         // values per row: brname to yx
 constexpr qsizetype kHeaderSize = 21;    // signature, data position, row count, array descriptor
 constexpr qsizetype kMinRowSize = 2 * kValues; // a row of empty values
-constexpr qsizetype kMaxValueBytes = 32767;
 constexpr qint32 kDataPosition = 8;      // 1-based position of the row count
 const QByteArray kSignature = QByteArrayLiteral("RBK");
 
@@ -135,19 +135,6 @@ QString TextOf(const QVariant& value)
     }
 }
 
-bool IsAscii(const QString& text)
-{
-    for (const QChar c : text)
-        if (c.unicode() >= 0x80) return false;
-    return true;
-}
-
-std::optional<QByteArray> EncodeValue(const QString& text)
-{
-    if (IsAscii(text)) return text.toLatin1();
-    return ansi::Encode(text);
-}
-
 void AppendLe16(QByteArray& bytes, quint16 value)
 {
     const quint16 le = qToLittleEndian(value);
@@ -189,16 +176,16 @@ bool BuildBackup(ado::Recordset& rows, QByteArray* bytes, QString* error)
                 *error = QStringLiteral("报告%1的%2“%3”不是有效的值，无法备份").arg(report(), ColumnName(column), text);
                 return false;
             }
-            const std::optional<QByteArray> encoded = EncodeValue(text);
+            const std::optional<QByteArray> encoded = EncodeBackupValue(text);
             if (!encoded) {
                 *error = QStringLiteral("报告%1的%2含有备份文件无法保存的字符").arg(report(), ColumnName(column));
                 return false;
             }
-            if (encoded->size() > kMaxValueBytes) {
+            if (encoded->size() > kMaxBackupValueBytes) {
                 *error = QStringLiteral("报告%1的%2有%3字节，超过备份文件允许的%4字节")
                              .arg(report(), ColumnName(column))
                              .arg(encoded->size())
-                             .arg(kMaxValueBytes);
+                             .arg(kMaxBackupValueBytes);
                 return false;
             }
             AppendLe16(*bytes, quint16(encoded->size()));

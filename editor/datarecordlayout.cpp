@@ -3,6 +3,7 @@
 // tab order. The window's code reaches the controls only through ui.
 #include "com/vberror.h"
 #include "activex/stdfontobject.h"
+#include "controls/skin/skinsequence.h"
 #include "controls/titlebar/titlebarids.h"
 #include "datarecord.h"
 #include "core/dialogdesign.h"
@@ -106,12 +107,13 @@ QComboBox* Combo(const QString& name, QWidget* parent, const QRect& twips, bool 
     return combo;
 }
 
-QPlainTextEdit* MultiLine(const QString& name, QWidget* parent, const QRect& twips, bool tabChangesFocus)
+// Tab moves the focus on, as in every other field: the tab order runs through the text boxes.
+QPlainTextEdit* MultiLine(const QString& name, QWidget* parent, const QRect& twips)
 {
     auto* box = Make<QPlainTextEdit>(name, parent, twips);
     box->setFont(FieldFont());
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    box->setTabChangesFocus(tabChangesFocus);
+    box->setTabChangesFocus(true);
     return box;
 }
 
@@ -306,19 +308,18 @@ QImage TreeIcon(bool series)
 
 void DataRecord::BuildControls()
 {
-    resize(Px(0, 0, kFormWidth, kFormHeight).size());
+    // Restored, the window shows the whole design: the load puts the title bar above the
+    // regions, the lowest region reaches below the designed height, and the frame's four rings
+    // lie on the window's outer pixels. It stands in the middle of the screen.
+    constexpr int kFrameRings = 4; // pixels
+    const int regionsBottom = std::max({kFormHeight, kPictureBOX.y() + kPictureBOX.height(), kPicture3.y() + kPicture3.height()});
+    resize(Px(0, 0, kFormWidth, regionsBottom + kSkinBarHeight).size() + QSize(0, kFrameRings));
+    CentreOnScreen(this);
     controls_.SetAmbientFont(SmallFont());
 
-    auto addNew = [this](const QString& progId, const QString& name, const QRect& twips) {
-        QString error;
-        ControlSite* site = controls_.AddNew(progId, name, twips, &error);
-        if (!site)
-            throw vb::Error{vb::kErrInternal, error};
-        return site;
-    };
     // A colour button made on the form, then moved into its panel.
     auto colourButton = [&](const QString& name, QWidget* panel, const QRect& twips) {
-        ControlSite* site = addNew(QString::fromUtf16(kHuebtnProgId), name, twips);
+        ControlSite* site = AddDesignedControl(controls_, QString::fromUtf16(kHuebtnProgId), name, twips);
         if (QWidget* widget = site->Control().Widget()) {
             widget->setParent(panel);
             widget->show();
@@ -352,7 +353,8 @@ void DataRecord::BuildControls()
 
     // Title bar: the load runs the skin on it.
     ui.UCtitlebar1 = TitleBarProxy::FromSite(
-        addNew(QString::fromUtf16(kTitlebarProgId), QStringLiteral("UCtitlebar1"), QRect(0, 0, kFormWidth, 330)));
+        AddDesignedControl(controls_, QString::fromUtf16(kTitlebarProgId), QStringLiteral("UCtitlebar1"),
+                           QRect(0, 0, kFormWidth, 330)));
     {
         vb::StdFont font;
         font.SetName(QStringLiteral("宋体"));
@@ -540,9 +542,8 @@ void DataRecord::BuildControls()
     ui.Text21->hide();
     for (const BoxDesign& b : kBoxes) {
         label(b.label, QString::fromUtf8(b.caption), d2, QRect(60, b.top, kLabelWidth, kRowHeight), FieldFont());
-        // Findings and diagnosis take Tab as text; the advice box passes it on.
         const QString name = QString::fromLatin1(b.field);
-        QPlainTextEdit* text = MultiLine(name, d2, QRect(kBoxLeft, b.top, kBoxWidth, b.height), b.label == 16);
+        QPlainTextEdit* text = MultiLine(name, d2, QRect(kBoxLeft, b.top, kBoxWidth, b.height));
         if (b.label == 15)
             ui.Text15 = text;
         else if (b.label == 17)
@@ -558,7 +559,7 @@ void DataRecord::BuildControls()
         caption->setText(Stacked(QStringLiteral("专业词库")));
         caption->setFont(SongTi(10.5, true));
         caption->setAlignment(Qt::AlignCenter);
-        ui.Textmc = MultiLine(QStringLiteral("Textmc"), ui.Picmc, kTextmc, true);
+        ui.Textmc = MultiLine(QStringLiteral("Textmc"), ui.Picmc, kTextmc);
         ui.Textmc->setFont(SongTi(12));
         ui.Textmc->setReadOnly(true);
         ui.Textmc->setFrameShape(QFrame::NoFrame);
@@ -588,6 +589,7 @@ void DataRecord::BuildControls()
     ui.buttnbz.SetColorTnormal(0xFFFFFF);
     ui.buttnbz.SetBordercolor(0);
     ui.buttnbz.SetBorderStyleOut(1);
+    ui.buttnbz.SetTipText(QString()); // cleared, as after New: no tip until a file is shown
     ui.Addpic = colourButton(QStringLiteral("Addpic"), pic, kAddpic);
     ui.Addpic.SetStyle(0);
     ui.Addpic.SetPersent(0);

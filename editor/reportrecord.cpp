@@ -7,6 +7,7 @@
 #include "core/vbcontrols.h"
 
 #include "core/mmain.h"
+#include "core/backupvalue.h"
 #include "core/modadoconnect.h"
 #include "core/reportcolumns.h"
 #include "forms/msgbox.h"
@@ -20,6 +21,7 @@
 #include <QTableWidget>
 #include <QTime>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -76,6 +78,26 @@ SavedColumns ColumnsOf(const DataRecordUi& ui, const QString& machineName, const
         {QStringLiteral("crfh"), crText(ui.Combo6)},
         {QStringLiteral("yx"), text(ui.Combo7)},
     };
+}
+
+// Each input a save writes, in tab order, with the number of the label that names it (the age
+// unit goes by the age's caption).
+QList<std::pair<QWidget*, int>> InputCaptions(const DataRecordUi& ui)
+{
+    return {{ui.Text1, 1},     {ui.Text2, 2},      {ui.Text3, 3},    {ui.ComboAge, 38}, {ui.Text4, 38},
+            {ui.Text5, 5},     {ui.Text6, 6},      {ui.Text7, 7},    {ui.Text17, 32},   {ui.Text8, 8},
+            {ui.Text18, 33},   {ui.Text19, 34},    {ui.Text9, 9},    {ui.Text20, 39},   {ui.Text10, 10},
+            {ui.Text12, 12},   {ui.Text11, 11},    {ui.Text13, 13},  {ui.Combo4, 57},   {ui.Combo5, 53},
+            {ui.Combo6, 56},   {ui.Combo7, 42},    {ui.Combopart, 18}, {ui.Combojs, 14}, {ui.Text22, 48},
+            {ui.Text21, 49},   {ui.Text15, 15},    {ui.Text16, 17},  {ui.Text14, 16}};
+}
+
+// A label's caption as a message names its field: without the blanks that space it out.
+QString CaptionText(const QLabel* label)
+{
+    QString caption = label ? label->text() : QString();
+    caption.removeIf([](QChar c) { return c.isSpace(); });
+    return caption;
 }
 
 // The fee as the window shows it: two decimals; a stored text that is no number as it is.
@@ -250,16 +272,21 @@ bool DataRecord::CheckInput()
         {ui.Text16, [&] { return empty(ui.Text16); }, "诊断意见不能为空", false},
         {ui.Text19, [&] { return empty(ui.Text19); }, "是否欠费不能为空", false},
     };
-    for (const Check& check : checks) {
-        if (!check.fails())
-            continue;
-        MsgBox(QString::fromUtf8(check.message), vb::vbCritical, kErrorTitle);
+    const auto refuse = [this](QWidget* input, const QString& message, bool selectText) {
+        MsgBox(message, vb::vbCritical, kErrorTitle);
         ShowPage(1);
-        check.input->setFocus();
-        if (check.selectText)
-            SelectAllOf(check.input);
+        input->setFocus();
+        if (selectText)
+            SelectAllOf(input);
         return false;
-    }
+    };
+    for (const Check& check : checks)
+        if (check.fails())
+            return refuse(check.input, QString::fromUtf8(check.message), check.selectText);
+    // Every saved report must go into a backup, which holds at most 32,767 bytes per value.
+    for (const auto& [input, label] : InputCaptions(ui))
+        if (!FitsBackupValue(TextOf(input)))
+            return refuse(input, CaptionText(ui.Label(label)) + QStringLiteral("内容过长，请删减后再保存"), false);
     return true;
 }
 

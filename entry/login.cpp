@@ -104,13 +104,24 @@ void login::BuildControls()
     cboModality_->setObjectName(QStringLiteral("CboModality"));
     cboModality_->setGeometry(TwipsToPixels(kCboModality));
     cboModality_->setFont(SongTiFont(10.5, true));
-    cboModality_->setEditable(true);
+    // Typing into the edit field is no pick. The box would take a typed name that matches an
+    // entry as one when the field loses the focus or gets Enter (editingFinished), and its
+    // completer would when it completes; so the box completes nothing, and what it signals
+    // while the field finishes its editing is passed over. The two handlers around the box's
+    // own take the field's signal before and after it.
+    auto* typeField = new QLineEdit(cboModality_);
+    connect(typeField, &QLineEdit::editingFinished, this, [this] { typingFinishes_ = true; });
+    cboModality_->setLineEdit(typeField); // makes the box editable
+    cboModality_->setCompleter(nullptr);
     cboModality_->setInsertPolicy(QComboBox::NoInsert);
+    connect(typeField, &QLineEdit::editingFinished, this, [this] { typingFinishes_ = false; });
     text1_->installEventFilter(this);
     text2_->installEventFilter(this);
-    // A pick from the list, by mouse or keyboard; typing into the edit field is no pick.
-    connect(cboModality_, qOverload<int>(&QComboBox::activated), this,
-            [this](int index) { RunGuarded([this, index] { CboModality_Click(index); }); });
+    // A pick from the list, by mouse or keyboard.
+    connect(cboModality_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        if (!typingFinishes_)
+            RunGuarded([this, index] { CboModality_Click(index); });
+    });
 
     ControlSite* quitSite = AddDesignedControl(controls_, QString::fromUtf16(kHuebtnProgId), QStringLiteral("buttonquit"), kButtonquit);
     buttonquit_ = HueButtonProxy(quitSite->Control().Dispatch());
@@ -236,10 +247,18 @@ void login::buttonlogin_Click()
     gUserId = storedId;
     gUserName = userName;
     setEnabled(false);
-    auto record = std::make_unique<DataRecord>();
-    record->SetSavebj(QStringLiteral("insert"));
+    // The type is stored before the report window is made, so that it stays stored when making
+    // the window fails; the login is gone then all the same, and the error reaches the handler.
     WriteIni(QStringLiteral("system"), QStringLiteral("Modality"), chosenModality_, AppFile(QStringLiteral("\\pz.ini")));
-    record->SetOpenStatus(chosenModality_);
+    std::unique_ptr<DataRecord> record;
+    try {
+        record = std::make_unique<DataRecord>();
+        record->SetSavebj(QStringLiteral("insert"));
+        record->SetOpenStatus(chosenModality_);
+    } catch (...) {
+        Unload();
+        throw;
+    }
     Unload();
     record->ShowModal();
 }

@@ -41,4 +41,5 @@ private:
     QComboBox* cboModality_ = nullptr;
     QString chosenModality_;
     bool focusPlaced_ = false;
+    bool typingFinishes_ = false; // while the type box's field finishes an editing
 };

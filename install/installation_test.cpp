@@ -1,9 +1,13 @@
-// The installation data as built into the component folder: database, layouts, pz.ini.
+// The installation data as built into the component folder: database, layouts, pz.ini, the
+// guide; and what `cmake --install` lays out of it.
 #include "ado/ado.h"
 #include "ini/profile.h"
 #include "text/cp936.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QStringDecoder>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -292,6 +296,39 @@ private slots:
             for (int n : {1, 2, 21, 22, 26, 27, 28})
                 QVERIFY(!profile::ReadString(QStringLiteral("rptxm"), QStringLiteral("xm%1").arg(n), file, 144).isEmpty());
         }
+    }
+
+    // The guide is readable text (UTF-8, as the desktop's text viewer takes it) that covers the
+    // window's fields, its commands with their hot keys, the image page, backup and restore.
+    void guide_data()
+    {
+        QTest::addColumn<QString>("topic");
+        for (const char* topic : {"检查所见", "诊断意见", "病人姓名", "F2", "F3", "F5", "Del", "F8", "F9", "F10", "Esc",
+                                  "Ctrl+E", "Alt+R", "Ctrl+F1", "图像信息", "加入报告图像", "备份数据", "还原数据"})
+            QTest::newRow(topic) << QString::fromUtf8(topic);
+    }
+    void guide()
+    {
+        QFETCH(QString, topic);
+        QFile file(ComponentFile(QStringLiteral("help.txt")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString text = utf8(file.readAll());
+        QVERIFY(!utf8.hasError());
+        QVERIFY2(text.contains(topic), qPrintable(topic));
+    }
+
+    void installLaysOutTheGuide()
+    {
+        QTemporaryDir prefix;
+        QProcess install;
+        install.start(QStringLiteral("cmake"), {QStringLiteral("--install"), qEnvironmentVariable("BUILD_DIR"),
+                                                QStringLiteral("--prefix"), prefix.path()});
+        QVERIFY(install.waitForFinished(120000));
+        QVERIFY2(install.exitCode() == 0, install.readAllStandardError().constData());
+        QFile installed(prefix.path() + QStringLiteral("/component/help.txt")), built(ComponentFile(QStringLiteral("help.txt")));
+        QVERIFY(installed.open(QIODevice::ReadOnly) && built.open(QIODevice::ReadOnly));
+        QCOMPARE(installed.readAll(), built.readAll());
     }
 
     void settingsFile()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The main job on a fresh machine: installs the dependencies, builds, lays out an installation,
-# registers the component, makes a demo workstation, connects the two with the setup tool linkset
-# (driven with xdotool) and lets the workstation open the report window for a demo study. Without
-# a display it runs under Xvfb and writes screenshots of linkset's save and of the report window.
+# The main job on a fresh machine: installs the dependencies, builds, lays out an installation
+# with the demo's reference data, registers the component, makes a demo workstation, connects the
+# two with the setup tool linkset (driven with xdotool) and lets the workstation open the report
+# window for a demo study. Without a display it runs under Xvfb and writes screenshots of
+# linkset's save and of the report window.
 # Where linkset cannot be driven (no xdotool), the workstation's own connect command stands in.
 # With --preview the demo study gets a saved report, a private CUPS scheduler with a PDF queue
 # runs for the demo (scripts/cups-test-server.sh), and the report window opens the print preview
@@ -38,6 +39,9 @@ cmake --install "$build" --prefix "$demo/install" >/dev/null
 component=$demo/install/component
 bin=$demo/install/bin
 export REPCORE_REGISTRY=$demo/registry
+
+# The demo's own reference data; the shipped database keeps only what an installation starts with.
+sqlite3 "$component/data.mdb" < "$root/scripts/demo-reference.sql"
 
 for library in librepcore.so libqntitlebar.so libhuebtn.so libqnmenu.so; do
   "$bin/regsvr" "$component/$library"

@@ -6,6 +6,7 @@
 #include "com/com.h"
 #include "forms/fonts.h"
 #include "forms/msgbox.h"
+#include "forms/translations.h"
 
 #include <QApplication>
 #include <memory>
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     RegisterFontSubstitutes();
+    InstallChineseTranslations(); // its message boxes and file dialogs in Chinese
     if (FAILED(CoInitialize(nullptr)))
         return 1;
     int result = 1;

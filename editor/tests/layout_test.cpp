@@ -82,6 +82,7 @@ private slots:
     void reportList();
     void tabOrder_data();
     void tabOrder();
+    void tabLeavesTheTextBoxes();
 
 private:
     std::unique_ptr<EditorFixture> fixture_;
@@ -285,8 +286,6 @@ void LayoutTest::multiLineBoxes()
     const DataRecordUi& ui = window.Ui();
     for (QPlainTextEdit* box : {ui.Text14, ui.Text15, ui.Text16, ui.Textmc})
         QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QVERIFY(!ui.Text15->tabChangesFocus());
-    QVERIFY(!ui.Text16->tabChangesFocus());
     QVERIFY(ui.Textmc->isReadOnly());
     QCOMPARE(ui.Textmc->palette().color(QPalette::Text), QColor(0x00, 0x00, 0x40));
     QCOMPARE(ui.Textmc->palette().color(QPalette::Base), QColor(0xE0, 0xE0, 0xE0));
@@ -356,6 +355,24 @@ void LayoutTest::tabOrder()
     ui.Text20->setFocus();
     FocusNext(window.get());
     QCOMPARE(FocusedControl(), static_cast<QWidget*>(ui.Text4));
+}
+
+// A Tab typed in findings, diagnosis or advice moves on in the tab order and adds no character.
+void LayoutTest::tabLeavesTheTextBoxes()
+{
+    std::unique_ptr<DataRecord> window = fixture_->Open(QStringLiteral("CT"), QStringLiteral("insert"));
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    const DataRecordUi& ui = window->Ui();
+    for (QWidget* input : ui.Inputs())
+        input->setEnabled(true);
+    ui.Picpic->hide();
+    const QList<QPlainTextEdit*> boxes = {ui.Text15, ui.Text16, ui.Text14, ui.Textmc};
+    for (qsizetype i = 0; i + 1 < boxes.size(); ++i) {
+        boxes[i]->setFocus();
+        QTest::keyClick(boxes[i], Qt::Key_Tab);
+        QCOMPARE(boxes[i]->toPlainText(), QString());
+        QCOMPARE(FocusedControl(), static_cast<QWidget*>(boxes[i + 1]));
+    }
 }
 
 QTEST_MAIN(LayoutTest)

@@ -17,9 +17,13 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTime>
@@ -480,6 +484,73 @@ private slots:
             QCOMPARE(ui.Labelzc->geometry(), QRect(QPoint(width - 147, hospital.y()), hospital.size()));
         }
         QCOMPARE(ui.UCtitlebar1.Width(), width * 15); // a sizable window stretches its bar
+    }
+
+    // A saved report is shown locked, its text in the system's grey on the button face, not in
+    // a pale grey hard to read.
+    void lockedReportIsReadable()
+    {
+        const qint64 key = F().InsertReport({{QStringLiteral("brname"), QStringLiteral("王晓明")},
+                                             {QStringLiteral("obligate5"), QStringLiteral("CT0001")},
+                                             {QStringLiteral("checksymptom"), QStringLiteral("双肺纹理清晰")},
+                                             {QStringLiteral("Modality"), QStringLiteral("CT")}});
+        auto window = F().Open(QStringLiteral("CT"), QStringLiteral("update"), QString::number(key));
+        const DataRecordUi& ui = window->Ui();
+        window->SetWindowState(0);
+        QApplication::processEvents();
+        QCOMPARE(ui.Text2->text(), QStringLiteral("王晓明"));
+        QVERIFY(!ui.Text2->isEnabled());
+        const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QString folder = qEnvironmentVariable("BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
+        QDir().mkpath(folder);
+        QVERIFY(shot.save(folder + QStringLiteral("/report-saved.png")));
+        for (QWidget* field : {static_cast<QWidget*>(ui.Text2), static_cast<QWidget*>(ui.Text15)}) {
+            // Inside the field's frame: the face around the text, and the text itself at its darkest.
+            const QRect inside = QRect(field->mapTo(window.get(), QPoint(0, 0)), field->size()).adjusted(4, 4, -20, -4);
+            int darkest = 255;
+            QMap<QRgb, int> counts;
+            for (int y = inside.top(); y <= inside.bottom(); ++y)
+                for (int x = inside.left(); x <= inside.right(); ++x) {
+                    const QRgb pixel = shot.pixel(x, y);
+                    darkest = qMin(darkest, qGray(pixel));
+                    ++counts[pixel & 0xFFFFFF];
+                }
+            QRgb face = 0;
+            for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+                if (it.value() > counts.value(face))
+                    face = it.key();
+            QCOMPARE(QColor(face), QColor(0xF0, 0xF0, 0xF0));
+            QCOMPARE(darkest, 0x6D);
+        }
+    }
+
+    // Restored from the maximised load, the window stands in the middle of the screen and every
+    // region lies inside its frame, below the title bar.
+    void restoredWindowShowsTheWholeDesign()
+    {
+        auto window = F().Open(QStringLiteral("CT"), QStringLiteral("insert"));
+        const DataRecordUi& ui = window->Ui();
+        QCOMPARE(window->WindowState(), 2);
+        window->SetWindowState(0);
+        QApplication::processEvents();
+        QCOMPARE(window->WindowState(), 0);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(qAbs(window->geometry().center().x() - screen.center().x()) <= 1 &&
+                     qAbs(window->geometry().center().y() - screen.center().y()) <= 1,
+                 qPrintable(QStringLiteral("%1,%2").arg(window->x()).arg(window->y())));
+        const QRect inner = window->rect().adjusted(0, 22, 0, -4); // below the bar, above the rings
+        for (QWidget* region : {ui.Picmenu, ui.Pictool, ui.PictureBOX, ui.Picture3})
+            QVERIFY2(inner.contains(region->geometry().adjusted(0, 0, region == ui.Pictool || region == ui.Picmenu ? -1 : 0, 0)),
+                     qPrintable(region->objectName()));
+        // The viewer's tool row and the last key-image slot are on screen.
+        ui.Picpic->show();
+        for (QWidget* w : {static_cast<QWidget*>(ui.dcmCombo1), static_cast<QWidget*>(ui.Txtpic[3])}) {
+            const QRect place(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+            QVERIFY2(inner.contains(place), qPrintable(w->objectName()));
+        }
+        const QString folder = qEnvironmentVariable("BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
+        QDir().mkpath(folder);
+        QVERIFY(window->grab().save(folder + QStringLiteral("/report-restored.png")));
     }
 
     void unloadReleasesWhatTheLoadTook()

@@ -180,6 +180,19 @@ void ReportRecordTest::checkInput_data()
     row("13 diagnosis empty", {{"Text16", ""}}, "诊断意见不能为空", "Text16", false);
     row("14 arrears empty", {{"Text19", ""}}, "是否欠费不能为空", "Text19", false);
     row("11 wins over 14", {{"Combopart", ""}, {"Text19", ""}, {"Text15", ""}}, "检查部位不能为空", "Combopart", false);
+    // A backup holds 32,767 bytes per value, the text counted in CP936: two bytes a Chinese character.
+    const QString han = QStringLiteral("肺");
+    const QString limit = han.repeated(16383) + u'a', over = han.repeated(16384);
+    row("findings at the backup's limit", {{"Text15", limit}}, "", "", false);
+    row("findings of 32,767 ASCII letters", {{"Text15", QString(32767, u'a')}}, "", "", false);
+    row("findings of 10,000 characters", {{"Text15", han.repeated(10000)}}, "", "", false);
+    row("findings one byte over", {{"Text15", limit + u'a'}}, "检查所见内容过长，请删减后再保存", "Text15", false);
+    row("findings of 32,768 ASCII letters", {{"Text15", QString(32768, u'a')}}, "检查所见内容过长，请删减后再保存", "Text15", false);
+    row("diagnosis too long", {{"Text16", over}}, "诊断意见内容过长，请删减后再保存", "Text16", false);
+    row("advice too long", {{"Text14", over}}, "建议内容过长，请删减后再保存", "Text14", false);
+    row("a line field too long", {{"Text5", over}}, "联系方式内容过长，请删减后再保存", "Text5", false);
+    row("the first long field in tab order", {{"Text14", over}, {"Text16", over}}, "诊断意见内容过长，请删减后再保存", "Text16", false);
+    row("an empty required field first", {{"Text1", ""}, {"Text15", over}}, "检查号不能为空", "Text1", false);
 }
 
 void ReportRecordTest::checkInput()

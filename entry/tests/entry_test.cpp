@@ -331,6 +331,8 @@ private slots:
         QCOMPARE(shown_.first().form, QStringLiteral("login"));
         ExpectCursorBalanced(0);
         ExpectConnectionsClosed();
+        // The component started in a host without Qt translations: Qt's dialogs speak Chinese.
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
     }
 
     void exeloginWithoutDatabaseFailsAndLeavesTheCursorAlone()

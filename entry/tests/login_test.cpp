@@ -12,6 +12,8 @@
 #include "core/modcreatedns.h"
 #include "core/modini.h"
 #include "com/vberror.h"
+#include "controls/button/huebtnids.h"
+#include "registry/registry.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -409,6 +411,64 @@ private slots:
         window->repaint();
         QCoreApplication::processEvents();
         QCOMPARE(window->focusWidget(), window->CboModality());
+    }
+
+    // A type name typed into the box is no pick, however the typing ends; a pick from the list is.
+    void typedTypeNameIsNoPick_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("the focus leaves the box") << "leave" << "CT";
+        QTest::newRow("Enter in the box") << "enter" << "CT";
+        QTest::newRow("Down picks the next entry") << "down" << "";
+    }
+    void typedTypeNameIsNoPick()
+    {
+        QFETCH(QString, ending);
+        QFETCH(QString, chosen);
+        SetIniModality(QStringLiteral("CT"));
+        auto window = OpenLogin();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QComboBox* box = window->CboModality();
+        box->setFocus();
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), QStringLiteral("MR"));
+        QCOMPARE(box->currentText(), QStringLiteral("MR"));
+        if (ending == u"leave") {
+            window->Text1()->setFocus();
+        } else if (ending == u"enter") {
+            QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        } else {
+            QTest::keyClick(box, Qt::Key_Down);
+            QCOMPARE(window->ChosenModality(), box->currentText());
+            return;
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(window->ChosenModality(), chosen);
+        window->Text1()->setText(QStringLiteral("1"));
+        Click(*window, QStringLiteral("buttonlogin"));
+        QVERIFY(boxes_.isEmpty());
+        QCOMPARE(IniModality(), chosen);
+        QCOMPARE(shown_.size(), 1);
+        QCOMPARE(shown_.first().openStatus, chosen);
+    }
+
+    // When the report window cannot be made, the chosen type is stored and the login is gone
+    // (no disabled window left behind); the error reaches the user in a box.
+    void reportWindowFailing()
+    {
+        SetIniModality(QStringLiteral("CT"));
+        auto window = OpenLogin();
+        Pick(*window, QStringLiteral("MR"));
+        window->Text1()->setText(QStringLiteral("1"));
+        // The report window's colour buttons can no longer be made.
+        QVERIFY(reg::DeleteTree(Hive::ClassesRoot, QString::fromUtf16(kHuebtnProgId)));
+        Click(*window, QStringLiteral("buttonlogin"));
+        QCOMPARE(boxes_.size(), 1);
+        QCOMPARE(IniModality(), QStringLiteral("MR"));
+        QVERIFY(!window->IsLoaded());
+        QVERIFY(!window->isVisible());
+        QVERIFY(shown_.isEmpty());
     }
 
     void quitClosesWithoutALogin()

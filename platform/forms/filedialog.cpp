@@ -1,5 +1,7 @@
 #include "forms/filedialog.h"
 
+#include "forms/translations.h"
+
 #include <QApplication>
 #include <QStringList>
 
@@ -17,6 +19,7 @@ QString Show(const CommonDialogSettings& settings, bool save)
     if (Hook()) return Hook()(request);
 
     QFileDialog dialog(QApplication::activeWindow(), request.title, request.folder);
+    dialog.setLocale(ComponentLocale());
     dialog.setOptions(request.options);
     dialog.setAcceptMode(request.acceptMode);
     dialog.setFileMode(request.fileMode);

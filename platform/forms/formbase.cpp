@@ -1,11 +1,14 @@
 #include "forms/formbase.h"
 
+#include "forms/translations.h"
 #include "forms/vbcolor.h"
 #include "win/windowservices.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QImage>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 #include <QPointer>
 
@@ -18,6 +21,8 @@ FormBase::ModalHook& Hook()
     static FormBase::ModalHook hook;
     return hook;
 }
+
+const QColor kDisabledText(0x6D, 0x6D, 0x6D), kDisabledFace(0xF0, 0xF0, 0xF0);
 
 template <class F>
 void Logged(const char* what, F&& f) noexcept
@@ -37,6 +42,14 @@ FormBase::FormBase(QWidget* parent)
     : QDialog(parent)
 {
     HwndOf(this); // from now on the form's events pass its procedure chain
+    setLocale(ComponentLocale()); // date pickers and spin boxes of the form
+    // Disabled fields as Windows draws them: the system's grey text on the button face, dark
+    // enough to read a locked report by.
+    QPalette palette = this->palette();
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, kDisabledText);
+    palette.setColor(QPalette::Disabled, QPalette::Base, kDisabledFace);
+    setPalette(palette);
 }
 
 FormBase::~FormBase()
@@ -156,6 +169,15 @@ void FormBase::closeEvent(QCloseEvent* event)
 {
     RunUnloadLogged("unload on close");
     QDialog::closeEvent(event);
+}
+
+void FormBase::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept(); // QDialog would reject, and with it unload the form
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void FormBase::reject()

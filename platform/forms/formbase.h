@@ -81,7 +81,7 @@ public:
     void PaintPicture(const QPixmap& picture, int x, int y, int width, int height);
 
 public slots:
-    // Every way the dialog closes (accept, reject, Escape) runs the unload.
+    // Every way the dialog closes (accept, reject, the window's close button) runs the unload.
     void done(int result) override;
     void reject() override;
 
@@ -104,10 +104,13 @@ protected:
     virtual void Form_Unload() {}
 
     // Exceptions of the Paint, Resize and Unload events that come from the event loop (paint,
-    // resize, the window's close button, Escape) are logged: they must not cross Qt's dispatch.
+    // resize, the window's close button) are logged: they must not cross Qt's dispatch.
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Escape is no way out of a form: it ends only by its own buttons, its code or its close
+    // button. Other keys go on to the dialog as usual.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QPainter* PaintPainter();

@@ -1,5 +1,6 @@
 // MsgBox over QMessageBox: VB's button sets, icons, default button and Escape rules.
 #include "forms/msgbox.h"
+#include "forms/translations.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -103,6 +104,7 @@ int ShowBox(const QString& prompt, int buttons, const QString& title, const Butt
 
     // On the heap and watched: the parent may be destroyed while the box runs its loop.
     QPointer<QMessageBox> box = new QMessageBox(parent);
+    box->setLocale(ComponentLocale());
     box->setWindowTitle(title);
     box->setTextFormat(Qt::PlainText); // a prompt is text, never markup
     box->setText(prompt);

@@ -112,7 +112,7 @@ private slots:
 
         // The file dialog: the plug-in's path typed into its name field.
         QVERIFY(ClickIn(main, Px(4680 + 247), Px(1240 + kBar + 180)));
-        const QString dialog = Window(QStringLiteral("Open"));
+        const QString dialog = Window(QStringLiteral("打开"));
         QVERIFY2(!dialog.isEmpty(), "the file dialog did not appear");
         QVERIFY(Keys(dialog, {QStringLiteral("ctrl+a")}));
         QVERIFY(Type(dialog, Installation::Plugin()));

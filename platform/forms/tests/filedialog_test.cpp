@@ -1,8 +1,12 @@
-// The windows' file dialogs: the filter in Qt's form, the dialog the settings make, the
-// real dialog answered and cancelled, and the hook that answers instead of showing it.
+// The windows' file dialogs: the filter in Qt's form, the dialog the settings make, the real
+// dialog (in Chinese) answered and cancelled, and the hook that answers instead of showing it.
 #include "forms/filedialog.h"
+#include "forms/translations.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -31,6 +35,8 @@ class FileDialogTest : public QObject {
     QTemporaryDir folder_;
 
 private slots:
+    // As the component and the setup tool start: Qt's Chinese translations loaded.
+    void initTestCase() { QVERIFY(InstallChineseTranslations()); }
     void cleanup() { SetFileDialogHook(nullptr); }
 
     void filterInQtForm_data()
@@ -135,7 +141,7 @@ private slots:
         }
         const QString title = save ? QStringLiteral("备份数据库") : QStringLiteral("恢复数据库");
         QString seenTitle, seenFolder;
-        QStringList seenFilters;
+        QStringList seenFilters, seenTexts;
         int seenMode = -1;
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -147,6 +153,14 @@ private slots:
             seenFolder = dialog->directory().absolutePath();
             seenFilters = dialog->nameFilters();
             seenMode = dialog->acceptMode();
+            // The dialog speaks Chinese: its captions and its two buttons.
+            for (const char* label : {"lookInLabel", "fileNameLabel", "fileTypeLabel"})
+                seenTexts << dialog->findChild<QLabel*>(QLatin1String(label))->text();
+            for (QAbstractButton* button : dialog->findChild<QDialogButtonBox*>()->buttons())
+                seenTexts << button->text();
+            const QString shots = qEnvironmentVariable("BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
+            QDir().mkpath(shots);
+            dialog->grab().save(shots + (save ? QStringLiteral("/filedialog-save.png") : QStringLiteral("/filedialog-open.png")));
             if (accept) {
                 dialog->selectFile(file);
                 QMetaObject::invokeMethod(dialog, "accept"); // the Open/Save button
@@ -161,6 +175,7 @@ private slots:
         QCOMPARE(seenFilters, (QStringList{QStringLiteral("自定义数据库文件(*.BAK) (*.BAK)"), QStringLiteral("All Files (*.*) (*)")}));
         QCOMPARE(seenMode, int(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen));
         QCOMPARE(chosen, accept ? file : QString());
+        QCOMPARE(seenTexts, (QStringList{"查找范围：", "文件名称(&N)：", "文件类型：", save ? "保存(&S)" : "打开(&O)", "取消"}));
     }
 };
 

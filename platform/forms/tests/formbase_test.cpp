@@ -153,7 +153,6 @@ private slots:
         QTest::newRow("Unload from a timer") << F([](TestForm* f) { f->Unload(); });
         QTest::newRow("Unload in a button handler") << F([](TestForm* f) { f->UnloadButton()->click(); });
         QTest::newRow("window manager close") << F([](TestForm* f) { f->close(); });
-        QTest::newRow("Escape") << F([](TestForm* f) { QTest::keyClick(f, Qt::Key_Escape); });
         QTest::newRow("reject") << F([](TestForm* f) { f->reject(); });
         QTest::newRow("accept") << F([](TestForm* f) { f->accept(); });
     }
@@ -222,12 +221,30 @@ private slots:
         QCOMPARE(e.unloads, 1);
     }
 
+    // Escape reaches the dialog, which takes it and stays open; its button still ends it.
+    void escapeDoesNotUnload()
+    {
+        Events e;
+        TestForm form(e);
+        bool stillOpen = false;
+        Driver driver(&form, [&](TestForm* f) {
+            QTest::keyClick(f, Qt::Key_Escape);
+            QTest::keyClick(f->UnloadButton(), Qt::Key_Escape);
+            stillOpen = f->IsLoaded() && f->isVisible() && e.unloads == 0;
+            f->UnloadButton()->click();
+        });
+        form.ShowModal();
+        QVERIFY(!driver.timedOut);
+        QVERIFY(stillOpen);
+        QCOMPARE(e.unloads, 1);
+    }
+
     void failingUnloadOfTheEventLoopIsContained()
     {
         Events e;
         TestForm form(e);
         form.throwOnUnload = true;
-        Driver driver(&form, [](TestForm* f) { QTest::keyClick(f, Qt::Key_Escape); });
+        Driver driver(&form, [](TestForm* f) { f->close(); });
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unload failed"));
         form.ShowModal();
         QVERIFY(!driver.timedOut);
