@@ -1,0 +1,503 @@
+#include "frmmbmanager.h"
+
+#include "controls/button/huebtnproxy.h"
+#include "controls/skin/skinsequence.h"
+#include "activex/stdfontobject.h"
+#include "core/guardedhandler.h"
+#include "core/modadoconnect.h"
+#include "forms/msgbox.h"
+#include "forms/vbcolor.h"
+#include "lockablecombo.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+namespace {
+
+// The design, in twips. The title bar takes the place of the system caption, so the window keeps
+// its height on top of the designed client area.
+constexpr int kFormWidth = 11880, kFormHeight = 8595 + kSkinBarHeight;
+constexpr uint32_t kFormColour = 0xC0C0C0, kToolColour = 0xE0E0E0;
+const QRect kPictool(0, 0, 11535, 975);
+constexpr int kButtonTop = 120, kButtonWidth = 900, kButtonHeight = 735;
+const QRect kShape5(120, 1080, 1695, 315);
+const QRect kLabel6(240, 1140, 1575, 255);
+const QRect kCboModality(1875, 1080, 1020, 330);
+const QRect kTreeView1(120, 1560, 2775, 6855);
+const QRect kGrid(3000, 1080, 8775, 2895);
+const QRect kPicdata(3000, 4080, 8775, 4335);
+constexpr uint32_t kShapeColour = 0xFFC0C0;
+constexpr uint32_t kHeaderColour = 0xC6C6C6, kCellColour = 0xF6F6F6, kEvenRowColour = 0xE6E6E6;
+constexpr int kColumnWidths[] = {1500, 6930};
+constexpr uint32_t kBrowsingText = 0x404040, kEditingText = 0x000000;
+constexpr uint32_t kNameCaptionColour = 0x0000C0, kNameBack = 0xE0E0E0;
+
+QColor Vb(uint32_t colour)
+{
+    return vb::ToQColor(colour);
+}
+
+void Fill(QWidget* widget, uint32_t colour)
+{
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, Vb(colour));
+    widget->setPalette(palette);
+}
+
+void SetTextColour(QWidget* field, uint32_t colour)
+{
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Text, Vb(colour));
+    field->setPalette(palette);
+}
+
+template <class W>
+W* Place(W* widget, const QString& name, const QRect& twips)
+{
+    widget->setObjectName(name);
+    widget->setGeometry(TwipsToPixels(twips));
+    return widget;
+}
+
+// The values of the process that outlive each window.
+struct ManagerValues {
+    QString openStatus, savebj, openModality;
+};
+ManagerValues& Values()
+{
+    static ManagerValues values;
+    return values;
+}
+
+// The tool bar's colour buttons: the reference-data windows' faces, or the load button's own look.
+struct ToolButton {
+    const char* name;
+    const char* caption;
+    int left;
+    const char* keys;
+};
+constexpr ToolButton kToolButtons[] = {{"ButtnNew", "新建模板", 120, ""},   {"ButtnUpdate", "修改模板", 1200, ""},
+                                       {"ButtnDel", "删除模板", 2280, ""},   {"ButtnSave", "保存模板", 3360, ""},
+                                       {"ButtnLoad", "载入模板", 7200, ""},  {"ButtnQuit", "退出", 10680, "F5"}};
+
+vb::StdFont ButtonFont(double points, bool bold)
+{
+    vb::StdFont font;
+    font.SetName(QStringLiteral("宋体"));
+    font.SetSize(points);
+    font.SetBold(bold);
+    font.SetCharset(134); // GB2312
+    return font;
+}
+
+void DesignToolButton(const HueButtonProxy& button)
+{
+    button.SetPersent(70);
+    button.SetStyle(1);
+    button.SetImageSize(32);
+    button.SetColorPnormal(0xE0E0E0);
+    button.SetColorTnormal(0xE0E0E0);
+    button.SetColorPmove(0xEEEEEE);
+    button.SetColorPdown(0xEEEEEE);
+    button.SetColorTmove(0xEEEEEE);
+    button.SetColorTdown(0xEEEEEE);
+    button.SetColorFnormal(0x000080);
+    button.SetFont(stdole::MakeFontObject(ButtonFont(10.5, false)));
+}
+
+void DesignLoadButton(const HueButtonProxy& button)
+{
+    button.SetPersent(68);
+    button.SetStyle(1);
+    button.SetImageSize(16);
+    button.SetColorPnormal(0xFFFFFF);
+    button.SetColorPmove(0xFFFFFF);
+    button.SetColorPdown(0xE0E0E0);
+    button.SetColorTnormal(0);
+    button.SetColorTmove(0);
+    button.SetColorTdown(0);
+    button.SetColorFnormal(0xFFFFFF);
+    button.SetColorFmove(0xFFFFFF);
+    button.SetColorFdown(0xFFFFFF);
+    button.SetBorderStyleOut(1);
+    button.SetFont(stdole::MakeFontObject(ButtonFont(9.75, true)));
+}
+
+} // namespace
+
+void FrmMBmanager::SetOpenStatus(const QString& value)
+{
+    Values().openStatus = value;
+}
+
+void FrmMBmanager::SetSavebj(const QString& value)
+{
+    Values().savebj = value;
+}
+
+void FrmMBmanager::SetOpenModality(const QString& value)
+{
+    Values().openModality = value;
+}
+
+QString FrmMBmanager::OpenStatus()
+{
+    return Values().openStatus;
+}
+
+QString FrmMBmanager::Savebj()
+{
+    return Values().savebj;
+}
+
+QString FrmMBmanager::OpenModality()
+{
+    return Values().openModality;
+}
+
+FrmMBmanager::FrmMBmanager(QWidget* parent) : SkinnedDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmMBmanager"));
+    setWindowTitle(QStringLiteral("模板管理"));
+    BuildControls();
+}
+
+FrmMBmanager::~FrmMBmanager()
+{
+    UnloadBeforeDestroy();
+}
+
+void FrmMBmanager::BuildControls()
+{
+    const QFont font = SongTiFont(10.5);
+    const QFont bold = SongTiFont(10.5, true);
+    setFont(font);
+    controls_.SetAmbientFont(font);
+    SetBorderStyle(2); // sizable
+    resize(TwipsToPixels(QRect(0, 0, kFormWidth, kFormHeight)).size());
+    Fill(this, kFormColour);
+    CentreOnScreen(this);
+
+    ControlDesign bar{QString::fromUtf16(kTitlebarProgId), QStringLiteral("UCtitlebar1"),
+                      QRect(0, 0, kFormWidth, kSkinBarHeight), {}};
+    bar.bag.WriteFont(QStringLiteral("Font"), StoredFont{QStringLiteral("宋体"), 10.5, false, false, false, false, 134}, {});
+    (void)bar.bag.Write(QStringLiteral("bMax"), false, true);
+    bar_ = TitleBarProxy::FromSite(AddDesignedControl(controls_, bar));
+
+    // The tool bar and its buttons.
+    pictool_ = Place(new QWidget(this), QStringLiteral("Pictool"), kPictool);
+    Fill(pictool_, kToolColour);
+    pictool_->installEventFilter(this);
+    for (const ToolButton& design : kToolButtons) {
+        const QString name = QString::fromLatin1(design.name);
+        const QRect twips(design.left, kButtonTop, kButtonWidth, kButtonHeight);
+        ControlSite* site = AddDesignedControl(controls_, QString::fromUtf16(kHuebtnProgId), name, twips);
+        if (QWidget* widget = site->Control().Widget()) {
+            widget->setParent(pictool_);
+            widget->show();
+        }
+        site->Move(twips.x(), twips.y(), twips.width(), twips.height());
+        HueButtonProxy button(site->Control().Dispatch());
+        if (name == QLatin1String("ButtnLoad"))
+            DesignLoadButton(button);
+        else
+            DesignToolButton(button);
+        button.SetCaption(QString::fromUtf8(design.caption));
+        button.SetTipText(QString::fromUtf8(design.caption));
+        if (*design.keys)
+            button.SetKeys(QString::fromLatin1(design.keys));
+    }
+    using Handler = void (FrmMBmanager::*)();
+    const struct {
+        const char* name;
+        Handler handler;
+    } clicks[] = {{"ButtnNew", &FrmMBmanager::ButtnNew_Click},   {"ButtnUpdate", &FrmMBmanager::ButtnUpdate_Click},
+                  {"ButtnDel", &FrmMBmanager::ButtnDel_Click},   {"ButtnSave", &FrmMBmanager::ButtnSave_Click},
+                  {"ButtnLoad", &FrmMBmanager::ButtnLoad_Click}, {"ButtnQuit", &FrmMBmanager::ButtnQuit_Click}};
+    for (const auto& click : clicks)
+        controls_.Bind(QString::fromLatin1(click.name), QStringLiteral("Click"),
+                       [this, handler = click.handler] { Guarded(handler); });
+
+    // The report type selector.
+    shape5_ = Place(new QFrame(this), QStringLiteral("Shape5"), kShape5);
+    shape5_->setStyleSheet(QStringLiteral("QFrame#Shape5 { background: %1; border-radius: 6px; }")
+                               .arg(Vb(kShapeColour).name()));
+    label6_ = Place(new QLabel(QStringLiteral("请先选择报告类别"), this), QStringLiteral("Label6"), kLabel6);
+    cboModality_ = Place(new LockableCombo(this), QStringLiteral("CboModality"), kCboModality);
+    cboModality_->setFont(bold);
+    connect(cboModality_, &LockableCombo::chosen, this, [this] { Guarded(&FrmMBmanager::CboModality_Click); });
+
+    // The tree of body parts and categories.
+    tree_ = Place(new QTreeWidget(this), QStringLiteral("TreeView1"), kTreeView1);
+    tree_->setHeaderHidden(true);
+    tree_->setColumnCount(1);
+    connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) {
+        RunGuarded([this, node] { TreeView1_Click(node); });
+    });
+
+    // The template grid.
+    grid_ = Place(new QTableWidget(this), QStringLiteral("MSHFlexGrid1"), kGrid);
+    grid_->verticalHeader()->hide();
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background: %1; border: 1px solid #808080; }").arg(Vb(kHeaderColour).name()));
+    {
+        QPalette palette = grid_->palette();
+        palette.setColor(QPalette::Base, Vb(kCellColour));
+        grid_->setPalette(palette);
+    }
+    ResetTemplateGrid();
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (!filling_)
+            Guarded(&FrmMBmanager::RowSelected);
+    });
+
+    // The fields of the selected template.
+    picdata_ = Place(new QWidget(this), QStringLiteral("Picdata"), kPicdata);
+    Fill(picdata_, kFormColour);
+    const struct {
+        const char* name;
+        const char* caption;
+        QPoint at;
+    } labels[] = {{"Label7", "模板名称", {120, 180}}, {"Label1", "检查部位", {120, 600}},
+                  {"Label2", "二级分类", {4440, 600}}, {"Label3", "检查名称", {120, 1000}},
+                  {"Label4", "检查所见", {120, 1440}}, {"Label5", "诊断意见", {120, 3480}}};
+    for (const auto& design : labels) {
+        auto* label = new QLabel(QString::fromUtf8(design.caption), picdata_);
+        label->setObjectName(QString::fromLatin1(design.name));
+        label->setFont(bold);
+        label->move(vb::TwipsToPixels(design.at.x()), vb::TwipsToPixels(design.at.y()));
+        label->adjustSize();
+        labels_ << label;
+    }
+    {
+        QPalette palette = labels_.first()->palette();
+        palette.setColor(QPalette::WindowText, Vb(kNameCaptionColour));
+        labels_.first()->setPalette(palette);
+    }
+    text4_ = Place(new QLineEdit(picdata_), QStringLiteral("Text4"), QRect(1160, 120, 7500, 330));
+    {
+        QPalette palette = text4_->palette();
+        palette.setColor(QPalette::Base, Vb(kNameBack));
+        text4_->setPalette(palette);
+    }
+    combopart_ = Place(new LockableCombo(picdata_), QStringLiteral("Combopart"), QRect(1160, 555, 2775, 330));
+    comboassort_ = Place(new LockableCombo(picdata_), QStringLiteral("Comboassort"), QRect(5400, 555, 3255, 330));
+    text1_ = Place(new QLineEdit(picdata_), QStringLiteral("Text1"), QRect(1155, 960, 7500, 330));
+    text2_ = Place(new QPlainTextEdit(picdata_), QStringLiteral("Text2"), QRect(1160, 1395, 7500, 1935));
+    text3_ = Place(new QPlainTextEdit(picdata_), QStringLiteral("Text3"), QRect(1160, 3420, 7500, 795));
+    for (QPlainTextEdit* box : {text2_, text3_})
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    for (QWidget* field : std::initializer_list<QWidget*>{text4_, combopart_, comboassort_, text1_, text2_, text3_})
+        field->setFont(bold);
+    connect(combopart_, &LockableCombo::chosen, this, [this] { Guarded(&FrmMBmanager::Combopart_Click); });
+    connect(comboassort_, &LockableCombo::chosen, this, [this] { Guarded(&FrmMBmanager::Comboassort_Click); });
+    SetEditingLook(false);
+}
+
+template <class R>
+void FrmMBmanager::Guarded(R (FrmMBmanager::*handler)())
+{
+    RunGuarded([this, handler] { (this->*handler)(); });
+}
+
+QLabel* FrmMBmanager::Label(int number) const
+{
+    const QString name = QStringLiteral("Label%1").arg(number);
+    if (label6_->objectName() == name)
+        return label6_;
+    for (QLabel* label : labels_)
+        if (label->objectName() == name)
+            return label;
+    return nullptr;
+}
+
+bool FrmMBmanager::LoadButtonShown() const
+{
+    const ControlSite* site = controls_.Site(QStringLiteral("ButtnLoad"));
+    return site && site->Control().Widget() && !site->Control().Widget()->isHidden();
+}
+
+void FrmMBmanager::SetEditingLook(bool editing)
+{
+    EnsureLoaded();
+    const uint32_t colour = editing ? kEditingText : kBrowsingText;
+    for (QLineEdit* line : {text1_, text4_})
+        line->setReadOnly(!editing);
+    for (QPlainTextEdit* box : {text2_, text3_})
+        box->setReadOnly(!editing);
+    for (LockableCombo* box : {combopart_, comboassort_})
+        box->SetLocked(!editing);
+    for (QWidget* field : std::initializer_list<QWidget*>{text1_, text2_, text3_, text4_, combopart_, comboassort_})
+        SetTextColour(field, colour);
+}
+
+void FrmMBmanager::Form_Load()
+{
+    // The load button belongs to the load mode only.
+    if (ControlSite* site = controls_.Site(QStringLiteral("ButtnLoad")); site && site->Control().Widget())
+        site->Control().Widget()->setVisible(OpenStatus() == QLatin1String("load"));
+    LoadDialogSkin(QStringLiteral("模板管理"), {pictool_, picdata_, shape5_, label6_, cboModality_, tree_, grid_}, {});
+
+    // Each opening starts without an edit and without a template, whatever the last one left:
+    // no command can reach a template this opening does not show.
+    currentKey_ = 0;
+    SetSavebj(QString());
+
+    OpenReportDatabase();
+    LoadPartTree();
+    ResetTemplateGrid();
+    LoadItemCaptions();
+
+    const DbResult types = QueryReportDatabase(QStringLiteral("select * from ICPModalityConfig"));
+    if (types.number != 0 && types.number != kNoRows) {
+        MsgBox(types.text, vb::vbCritical, QStringLiteral("错误"));
+        return;
+    }
+    // Filling the list keeps the shown type.
+    const QString shown = cboModality_->currentText();
+    {
+        const QSignalBlocker quiet(cboModality_);
+        if (types.number == 0)
+            for (types.data->MoveFirst(); !types.data->Eof(); types.data->MoveNext())
+                cboModality_->addItem(types.data->Text(1));
+    }
+    cboModality_->SetText(shown);
+}
+
+void FrmMBmanager::Form_Resize()
+{
+    SkinnedDialog::Form_Resize();
+    if (pictool_)
+        pictool_->resize(width(), pictool_->height());
+}
+
+void FrmMBmanager::Form_Unload()
+{
+    // The load mode lasts one opening, whichever way the window closes.
+    SetOpenStatus(QString());
+    SkinnedDialog::Form_Unload();
+}
+
+bool FrmMBmanager::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == pictool_ && event->type() == QEvent::Paint) {
+        // The white line 10 twips above the tool bar's bottom edge.
+        QPainter painter(pictool_);
+        painter.setPen(Qt::white);
+        const int y = pictool_->height() - 1 - vb::TwipsToPixels(10);
+        painter.drawLine(0, y, pictool_->width(), y);
+        return true;
+    }
+    return SkinnedDialog::eventFilter(watched, event);
+}
+
+void FrmMBmanager::ButtnQuit_Click()
+{
+    SetOpenStatus(QString());
+    Unload();
+}
+
+// --- the grid ---
+
+void FrmMBmanager::ResetTemplateGrid()
+{
+    filling_ = true;
+    grid_->clear();
+    grid_->setColumnCount(2);
+    grid_->setRowCount(1);
+    grid_->setHorizontalHeaderLabels({QStringLiteral("模板编号"), QStringLiteral("模板名称")});
+    for (int column = 0; column < 2; ++column) {
+        grid_->setColumnWidth(column, vb::TwipsToPixels(kColumnWidths[column]));
+        grid_->horizontalHeaderItem(column)->setTextAlignment(Qt::AlignCenter);
+        grid_->setItem(0, column, new QTableWidgetItem);
+    }
+    grid_->item(0, 0)->setTextAlignment(Qt::AlignCenter);
+    grid_->item(0, 1)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    grid_->setCurrentCell(0, 0);
+    filling_ = false;
+}
+
+int FrmMBmanager::GridRows() const
+{
+    return grid_->rowCount();
+}
+
+int FrmMBmanager::SelectedRow() const
+{
+    return grid_->currentRow() < 0 ? 1 : grid_->currentRow() + 1;
+}
+
+void FrmMBmanager::SelectRowQuietly(int row)
+{
+    filling_ = true;
+    grid_->setCurrentCell(row - 1, 0);
+    grid_->selectRow(row - 1);
+    filling_ = false;
+}
+
+QString FrmMBmanager::Cell(int row, int column) const
+{
+    const QTableWidgetItem* item = grid_->item(row - 1, column);
+    return item ? item->text() : QString();
+}
+
+void FrmMBmanager::AppendTemplateRow(qint64 mbid, const QString& name)
+{
+    filling_ = true;
+    int row = 1;
+    if (!Cell(1, 0).isEmpty()) {
+        row = grid_->rowCount() + 1;
+        grid_->insertRow(row - 1);
+        for (int column = 0; column < 2; ++column)
+            grid_->setItem(row - 1, column, new QTableWidgetItem);
+        grid_->item(row - 1, 0)->setTextAlignment(Qt::AlignCenter);
+        grid_->item(row - 1, 1)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    grid_->item(row - 1, 0)->setText(QString::number(mbid));
+    grid_->item(row - 1, 1)->setText(name);
+    filling_ = false;
+}
+
+void FrmMBmanager::DeleteSelectedGridRow()
+{
+    filling_ = true;
+    if (grid_->rowCount() == 1) {
+        grid_->item(0, 0)->setText(QString());
+        grid_->item(0, 1)->setText(QString());
+    } else {
+        const int row = SelectedRow();
+        grid_->removeRow(row - 1);
+        const int next = std::min(row, grid_->rowCount());
+        grid_->setCurrentCell(next - 1, 0);
+        grid_->selectRow(next - 1);
+    }
+    filling_ = false;
+}
+
+void FrmMBmanager::ColourRow(int row, uint32_t colour)
+{
+    for (int column = 0; column < 2; ++column)
+        if (QTableWidgetItem* item = grid_->item(row - 1, column))
+            item->setBackground(Vb(colour));
+}
+
+void FrmMBmanager::SelectGridRow(int row)
+{
+    EnsureLoaded();
+    if (row < 1 || row > grid_->rowCount())
+        return;
+    grid_->setCurrentCell(row - 1, 0); // the user's selection: the row selection runs
+    grid_->selectRow(row - 1);
+}

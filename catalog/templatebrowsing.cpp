@@ -1,0 +1,237 @@
+// Browsing the templates: the captions of the report type, the tree of body parts and
+// categories, a tree click, the row selection and the body part and category boxes.
+#include "frmmbmanager.h"
+
+#include "core/modadoconnect.h"
+#include "core/vbcontrols.h"
+#include "forms/msgbox.h"
+#include "lockablecombo.h"
+
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kErrorTitle = QStringLiteral("错误");
+constexpr int kItemCount = 27;
+
+// A tree node's kind and id: a body part or a category.
+enum class NodeKind { BodyPart, Category };
+constexpr int kKindRole = Qt::UserRole, kIdRole = Qt::UserRole + 1;
+
+// Shows a failed query's text; true when the query failed (no rows is no failure).
+bool Failed(const DbResult& result)
+{
+    if (result.number == 0 || result.number == kNoRows)
+        return false;
+    MsgBox(result.text, vb::vbCritical, kErrorTitle);
+    return true;
+}
+
+template <class Row>
+void ForEachRow(const DbResult& result, Row row)
+{
+    if (result.number != 0)
+        return;
+    for (result.data->MoveFirst(); !result.data->Eof(); result.data->MoveNext())
+        row(*result.data);
+}
+
+} // namespace
+
+void FrmMBmanager::LoadItemCaptions()
+{
+    const DbResult items =
+        QueryReportDatabase(QStringLiteral("select * from bgxm where bglx = ? order by xmid"), {OpenModality()});
+    if (Failed(items) || items.number == kNoRows)
+        return;
+    if (items.data->RecordCount() != kItemCount) {
+        MsgBox(QStringLiteral("打印项目设置错误"), vb::vbCritical, kErrorTitle);
+        return;
+    }
+    // Items 19, 22, 23 and 24: the body part, the examination name, the findings, the diagnosis.
+    const QHash<int, int> labelOfItem{{19, 1}, {22, 3}, {23, 4}, {24, 5}};
+    int item = 0;
+    ForEachRow(items, [&](const ado::Recordset& row) {
+        ++item;
+        if (QLabel* label = labelOfItem.contains(item) ? Label(labelOfItem[item]) : nullptr) {
+            label->setText(row.Text(1));
+            label->adjustSize();
+        }
+    });
+}
+
+void FrmMBmanager::LoadPartTree()
+{
+    if (OpenModality().isEmpty())
+        return;
+    cboModality_->SetText(OpenModality());
+    tree_->clear();
+
+    const DbResult parts =
+        QueryReportDatabase(QStringLiteral("select * from bodypart where Modality = ?"), {OpenModality()});
+    if (Failed(parts))
+        return;
+    const QIcon partIcon = style()->standardIcon(QStyle::SP_DirIcon);
+    const QIcon categoryIcon = style()->standardIcon(QStyle::SP_FileIcon);
+    QHash<qint64, QTreeWidgetItem*> roots;
+    ForEachRow(parts, [&](const ado::Recordset& row) {
+        auto* node = new QTreeWidgetItem(tree_, {row.Text(1)});
+        node->setIcon(0, partIcon);
+        node->setData(0, kKindRole, int(NodeKind::BodyPart));
+        node->setData(0, kIdRole, row.Field(0).toLongLong());
+        roots.insert(row.Field(0).toLongLong(), node); // a repeated id keeps its first node
+    });
+
+    const DbResult categories = QueryReportDatabase(
+        QStringLiteral("select a.assortid, a.assortname, b.partid from assortpart a inner join bodypart b "
+                       "on a.partid = b.partid where b.Modality = ?"),
+        {OpenModality()});
+    if (Failed(categories))
+        return;
+    ForEachRow(categories, [&](const ado::Recordset& row) {
+        QTreeWidgetItem* root = roots.value(row.Field(2).toLongLong());
+        if (!root)
+            return;
+        auto* node = new QTreeWidgetItem(root, {row.Text(1)});
+        node->setIcon(0, categoryIcon);
+        node->setData(0, kKindRole, int(NodeKind::Category));
+        node->setData(0, kIdRole, row.Field(0).toLongLong());
+    });
+
+    combopart_->ClearAll();
+    const DbResult list =
+        QueryReportDatabase(QStringLiteral("select * from bodypart where Modality = ?"), {OpenModality()});
+    if (Failed(list))
+        return;
+    {
+        const QSignalBlocker quiet(combopart_);
+        ForEachRow(list, [&](const ado::Recordset& row) { combopart_->addItem(row.Text(1), row.Field(0).toLongLong()); });
+    }
+    combopart_->SetText(QString());
+}
+
+void FrmMBmanager::TreeView1_Click(QTreeWidgetItem* node)
+{
+    EnsureLoaded();
+    // Only a click on a node acts, and on that node.
+    if (!node || node->treeWidget() != tree_)
+        return;
+    tree_->setCurrentItem(node);
+    ResetTemplateGrid();
+
+    const qint64 id = node->data(0, kIdRole).toLongLong();
+    const DbResult templates =
+        NodeKind(node->data(0, kKindRole).toInt()) == NodeKind::BodyPart
+            ? QueryReportDatabase(QStringLiteral("select t.* from templet t inner join assortpart a "
+                                                 "on t.assortid = a.assortid where a.partid = ?"),
+                                  {id})
+            : QueryReportDatabase(QStringLiteral("select * from templet where assortid = ?"), {id});
+    if (Failed(templates))
+        return;
+    if (templates.number == kNoRows) {
+        // The edit mode stays; the fields show nothing and cannot be typed into.
+        EmptyFields();
+        SetEditingLook(false);
+        currentKey_ = 0;
+        return;
+    }
+    ForEachRow(templates, [&](const ado::Recordset& row) { AppendTemplateRow(row.Field(0).toLongLong(), row.Text(7)); });
+    SelectRowQuietly(1);
+    currentKey_ = Cell(1, 0).toLongLong();
+    RowSelected();
+}
+
+bool FrmMBmanager::RowSelected()
+{
+    const QString key = Cell(SelectedRow(), 0);
+    if (key.isEmpty()) {
+        currentKey_ = 0; // the blank row; the fields keep what they show
+        return false;
+    }
+    currentKey_ = key.toLongLong();
+    const DbResult found = QueryReportDatabase(
+        QStringLiteral("select t.*, a.assortname, b.partname from (templet t inner join assortpart a "
+                       "on t.assortid = a.assortid) inner join bodypart b on a.partid = b.partid where t.mbid = ?"),
+        {currentKey_});
+    if (Failed(found))
+        return false;
+    if (found.number == kNoRows) {
+        // The template has gone meanwhile: nothing may be saved into its id.
+        EmptyFields();
+        currentKey_ = 0;
+        return false;
+    }
+    const ado::Recordset& row = *found.data;
+    const QString assortName = row.Text(9), partName = row.Text(10);
+    const QString texts[] = {row.Text(4), row.Text(5), row.Text(6), row.Text(7)};
+
+    combopart_->SetText(partName);
+    SelectListEntryByText(combopart_); // refills the categories of that body part
+    comboassort_->SetText(assortName);
+    SelectListEntryByText(comboassort_);
+    QWidget* fields[] = {text1_, text2_, text3_, text4_};
+    for (int i = 0; i < 4; ++i)
+        SetTextOf(fields[i], texts[i]);
+    SetEditingLook(false);
+    SetSavebj(QString());
+    return true;
+}
+
+void FrmMBmanager::SelectListEntryByText(LockableCombo* box)
+{
+    const QString text = box->currentText();
+    for (int i = 0; i < box->count(); ++i)
+        if (box->itemText(i) == text) {
+            box->Choose(i);
+            return;
+        }
+}
+
+void FrmMBmanager::Combopart_Click()
+{
+    const int chosen = combopart_->ChosenIndex();
+    if (chosen < 0) {
+        partTag_.clear();
+        return;
+    }
+    const qint64 partId = combopart_->itemData(chosen).toLongLong();
+    partTag_ = QString::number(partId);
+    const DbResult categories =
+        QueryReportDatabase(QStringLiteral("select * from assortpart where partid = ?"), {partId});
+    if (Failed(categories))
+        return;
+    // The category's Tag stays until a category is chosen again.
+    comboassort_->ClearAll();
+    const QSignalBlocker quiet(comboassort_);
+    ForEachRow(categories, [&](const ado::Recordset& row) { comboassort_->addItem(row.Text(1), row.Field(0).toLongLong()); });
+    comboassort_->SetText(QString());
+}
+
+void FrmMBmanager::Comboassort_Click()
+{
+    const int chosen = comboassort_->ChosenIndex();
+    assortTag_ = chosen < 0 ? QString() : QString::number(comboassort_->itemData(chosen).toLongLong());
+}
+
+void FrmMBmanager::CboModality_Click()
+{
+    SetOpenModality(cboModality_->currentText());
+    ButtnNew_Click();
+    ResetTemplateGrid();
+    LoadItemCaptions();
+    LoadPartTree();
+    currentKey_ = 0;
+}
+
+void FrmMBmanager::EmptyFields()
+{
+    for (QWidget* field : std::initializer_list<QWidget*>{text1_, text2_, text3_, text4_})
+        SetTextOf(field, QString());
+    combopart_->SetText(QString());
+    comboassort_->SetText(QString());
+}
