@@ -303,7 +303,7 @@ void FrmMBmanager::BuildControls()
         field->setFont(bold);
     connect(combopart_, &LockableCombo::chosen, this, [this] { Guarded(&FrmMBmanager::Combopart_Click); });
     connect(comboassort_, &LockableCombo::chosen, this, [this] { Guarded(&FrmMBmanager::Comboassort_Click); });
-    SetEditingLook(false);
+    ApplyLook(false);
 }
 
 template <class R>
@@ -332,6 +332,11 @@ bool FrmMBmanager::LoadButtonShown() const
 void FrmMBmanager::SetEditingLook(bool editing)
 {
     EnsureLoaded();
+    ApplyLook(editing);
+}
+
+void FrmMBmanager::ApplyLook(bool editing)
+{
     const uint32_t colour = editing ? kEditingText : kBrowsingText;
     for (QLineEdit* line : {text1_, text4_})
         line->setReadOnly(!editing);

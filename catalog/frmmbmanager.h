@@ -84,6 +84,7 @@ protected:
 
 private:
     void BuildControls();
+    void ApplyLook(bool editing);
     template <class R>
     void Guarded(R (FrmMBmanager::*handler)());
 

@@ -136,7 +136,7 @@ void FrmMBmanager::TreeView1_Click(QTreeWidgetItem* node)
     if (templates.number == kNoRows) {
         // The edit mode stays; the fields show nothing and cannot be typed into.
         EmptyFields();
-        SetEditingLook(false);
+        ApplyLook(false);
         currentKey_ = 0;
         return;
     }
@@ -177,7 +177,7 @@ bool FrmMBmanager::RowSelected()
     QWidget* fields[] = {text1_, text2_, text3_, text4_};
     for (int i = 0; i < 4; ++i)
         SetTextOf(fields[i], texts[i]);
-    SetEditingLook(false);
+    ApplyLook(false);
     SetSavebj(QString());
     return true;
 }

@@ -39,7 +39,7 @@ void FrmMBmanager::ButtnNew_Click()
         Critical(kNoTypeText, QStringLiteral("提示"));
         return;
     }
-    SetEditingLook(true);
+    ApplyLook(true);
     for (QWidget* field : std::initializer_list<QWidget*>{text1_, text2_, text3_, text4_})
         SetTextOf(field, QString());
     text4_->setFocus();
@@ -63,7 +63,7 @@ void FrmMBmanager::ButtnUpdate_Click()
             return;
         }
     }
-    SetEditingLook(true);
+    ApplyLook(true);
     text4_->setFocus();
     SetSavebj(QStringLiteral("update"));
 }
@@ -88,7 +88,7 @@ void FrmMBmanager::ButtnDel_Click()
         return;
     }
     DeleteSelectedGridRow();
-    SetEditingLook(false);
+    ApplyLook(false);
     EmptyFields();
     currentKey_ = Cell(SelectedRow(), 0).toLongLong(); // 0 for the blank row
     SetSavebj(QString());
@@ -153,7 +153,7 @@ void FrmMBmanager::ButtnSave_Click()
         if (QTableWidgetItem* name = grid_->item(SelectedRow() - 1, 1))
             name->setText(TextOf(text4_));
     }
-    SetEditingLook(false);
+    ApplyLook(false);
     SetSavebj(QString());
 }
 

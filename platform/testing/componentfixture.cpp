@@ -122,6 +122,20 @@ qint64 ComponentFixture::ScalarReport(const QString& sql, const QVariantList& pa
     return rows->Field(0).toLongLong();
 }
 
+QVariantList ComponentFixture::RowReport(const QString& sql, const QVariantList& parameters)
+{
+    auto connection = OpenDirect(ReportDatabase(), Password());
+    auto rows = ado::Recordset::Create();
+    ado::Error error;
+    if (!rows->Open(sql, parameters, connection, ado::CursorType::Keyset, ado::LockType::ReadOnly, 0, &error))
+        qFatal("fixture query failed: %s", qPrintable(error.description));
+    QVariantList columns;
+    if (rows->RecordCount() > 0)
+        for (int i = 0; i < rows->FieldCount(); ++i)
+            columns << rows->Field(i);
+    return columns;
+}
+
 qint64 ComponentFixture::AddReport(const QString& studyUid, const QString& modality)
 {
     ExecReport(QStringLiteral("insert into reports (brname, StudyInstanceUID, Modality) values ('病人', ?, ?)"),

@@ -22,6 +22,8 @@ public:
     // Runs a statement on the report database outside the component's own connections.
     void ExecReport(const QString& sql, const QVariantList& parameters = {});
     qint64 ScalarReport(const QString& sql, const QVariantList& parameters = {});
+    // The first row's columns (Null as an invalid QVariant); empty when there is no row.
+    QVariantList RowReport(const QString& sql, const QVariantList& parameters = {});
     qint64 AddReport(const QString& studyUid, const QString& modality);
     void AddStudy(const QString& patientId, const QString& name, const QString& sex, const QString& studyUid,
                   const QString& date, const QString& time, const QString& modality);
