@@ -1,23 +1,19 @@
 #include "frmmbmanager.h"
 
+#include "activex/stdfontobject.h"
+#include "bandedgrid.h"
+#include "catalogtoolbar.h"
 #include "controls/button/huebtnproxy.h"
 #include "controls/skin/skinsequence.h"
-#include "activex/stdfontobject.h"
 #include "core/guardedhandler.h"
 #include "core/modadoconnect.h"
-#include "forms/msgbox.h"
 #include "forms/vbcolor.h"
-#include "lockablecombo.h"
+#include "pickbox.h"
+#include "typeselector.h"
 
-#include <QApplication>
-#include <QEvent>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
-#include <QStyle>
-#include <QTableWidget>
 #include <QTreeWidget>
 
 namespace {
@@ -28,15 +24,13 @@ constexpr int kFormWidth = 11880, kFormHeight = 8595 + kSkinBarHeight;
 constexpr uint32_t kFormColour = 0xC0C0C0, kToolColour = 0xE0E0E0;
 const QRect kPictool(0, 0, 11535, 975);
 constexpr int kButtonTop = 120, kButtonWidth = 900, kButtonHeight = 735;
-const QRect kShape5(120, 1080, 1695, 315);
-const QRect kLabel6(240, 1140, 1575, 255);
-const QRect kCboModality(1875, 1080, 1020, 330);
+const TypeSelectorDesign kTypeSelector{QRect(120, 1080, 1695, 315), QStringLiteral("Label6"),
+                                       QStringLiteral("请先选择报告类别"), QPoint(240, 1140),
+                                       QRect(1875, 1080, 1020, 330)};
 const QRect kTreeView1(120, 1560, 2775, 6855);
 const QRect kGrid(3000, 1080, 8775, 2895);
 const QRect kPicdata(3000, 4080, 8775, 4335);
-constexpr uint32_t kShapeColour = 0xFFC0C0;
-constexpr uint32_t kHeaderColour = 0xC6C6C6, kCellColour = 0xF6F6F6, kEvenRowColour = 0xE6E6E6;
-constexpr int kColumnWidths[] = {1500, 6930};
+constexpr uint32_t kHeaderColour = 0xC6C6C6, kCellColour = 0xF6F6F6;
 constexpr uint32_t kBrowsingText = 0x404040, kEditingText = 0x000000;
 constexpr uint32_t kNameCaptionColour = 0x0000C0, kNameBack = 0xE0E0E0;
 
@@ -78,18 +72,18 @@ ManagerValues& Values()
     return values;
 }
 
-// The tool bar's colour buttons: the reference-data windows' faces, or the load button's own look.
-struct ToolButton {
+// The tool bar's buttons, left to right; the load button shows only in the load mode.
+struct ManagerButton {
     const char* name;
     const char* caption;
     int left;
     const char* keys;
 };
-constexpr ToolButton kToolButtons[] = {{"ButtnNew", "新建模板", 120, ""},   {"ButtnUpdate", "修改模板", 1200, ""},
-                                       {"ButtnDel", "删除模板", 2280, ""},   {"ButtnSave", "保存模板", 3360, ""},
-                                       {"ButtnLoad", "载入模板", 7200, ""},  {"ButtnQuit", "退出", 10680, "F5"}};
+constexpr ManagerButton kToolButtons[] = {{"ButtnNew", "新建模板", 120, ""},  {"ButtnUpdate", "修改模板", 1200, ""},
+                                          {"ButtnDel", "删除模板", 2280, ""},  {"ButtnSave", "保存模板", 3360, ""},
+                                          {"ButtnLoad", "载入模板", 7200, ""}, {"ButtnQuit", "退出", 10680, "F5"}};
 
-vb::StdFont ButtonFont(double points, bool bold)
+vb::StdFont SongTiButtonFont(double points, bool bold)
 {
     vb::StdFont font;
     font.SetName(QStringLiteral("宋体"));
@@ -99,21 +93,7 @@ vb::StdFont ButtonFont(double points, bool bold)
     return font;
 }
 
-void DesignToolButton(const HueButtonProxy& button)
-{
-    button.SetPersent(70);
-    button.SetStyle(1);
-    button.SetImageSize(32);
-    button.SetColorPnormal(0xE0E0E0);
-    button.SetColorTnormal(0xE0E0E0);
-    button.SetColorPmove(0xEEEEEE);
-    button.SetColorPdown(0xEEEEEE);
-    button.SetColorTmove(0xEEEEEE);
-    button.SetColorTdown(0xEEEEEE);
-    button.SetColorFnormal(0x000080);
-    button.SetFont(stdole::MakeFontObject(ButtonFont(10.5, false)));
-}
-
+// The load button's own look: white faces, black text, a frame, 9.75 points bold.
 void DesignLoadButton(const HueButtonProxy& button)
 {
     button.SetPersent(68);
@@ -129,7 +109,7 @@ void DesignLoadButton(const HueButtonProxy& button)
     button.SetColorFmove(0xFFFFFF);
     button.SetColorFdown(0xFFFFFF);
     button.SetBorderStyleOut(1);
-    button.SetFont(stdole::MakeFontObject(ButtonFont(9.75, true)));
+    button.SetFont(stdole::MakeFontObject(SongTiButtonFont(9.75, true)));
 }
 
 } // namespace
@@ -194,27 +174,16 @@ void FrmMBmanager::BuildControls()
     bar_ = TitleBarProxy::FromSite(AddDesignedControl(controls_, bar));
 
     // The tool bar and its buttons.
-    pictool_ = Place(new QWidget(this), QStringLiteral("Pictool"), kPictool);
-    Fill(pictool_, kToolColour);
-    pictool_->installEventFilter(this);
-    for (const ToolButton& design : kToolButtons) {
+    pictool_ = new CatalogToolBar(this, kPictool);
+    for (const ManagerButton& design : kToolButtons) {
         const QString name = QString::fromLatin1(design.name);
-        const QRect twips(design.left, kButtonTop, kButtonWidth, kButtonHeight);
-        ControlSite* site = AddDesignedControl(controls_, QString::fromUtf16(kHuebtnProgId), name, twips);
-        if (QWidget* widget = site->Control().Widget()) {
-            widget->setParent(pictool_);
-            widget->show();
-        }
-        site->Move(twips.x(), twips.y(), twips.width(), twips.height());
-        HueButtonProxy button(site->Control().Dispatch());
+        HueButtonProxy button = AddToolButton(controls_, {name, QString::fromUtf8(design.caption),
+                                                          QRect(design.left, kButtonTop, kButtonWidth, kButtonHeight),
+                                                          QString::fromLatin1(design.keys)});
         if (name == QLatin1String("ButtnLoad"))
             DesignLoadButton(button);
         else
-            DesignToolButton(button);
-        button.SetCaption(QString::fromUtf8(design.caption));
-        button.SetTipText(QString::fromUtf8(design.caption));
-        if (*design.keys)
-            button.SetKeys(QString::fromLatin1(design.keys));
+            button.SetFont(stdole::MakeFontObject(SongTiButtonFont(10.5, false)));
     }
     using Handler = void (FrmMBmanager::*)();
     const struct {
@@ -228,13 +197,8 @@ void FrmMBmanager::BuildControls()
                        [this, handler = click.handler] { Guarded(handler); });
 
     // The report type selector.
-    shape5_ = Place(new QFrame(this), QStringLiteral("Shape5"), kShape5);
-    shape5_->setStyleSheet(QStringLiteral("QFrame#Shape5 { background: %1; border-radius: 6px; }")
-                               .arg(Vb(kShapeColour).name()));
-    label6_ = Place(new QLabel(QStringLiteral("请先选择报告类别"), this), QStringLiteral("Label6"), kLabel6);
-    cboModality_ = Place(new LockableCombo(this), QStringLiteral("CboModality"), kCboModality);
-    cboModality_->setFont(bold);
-    connect(cboModality_, &LockableCombo::chosen, this, [this] { Guarded(&FrmMBmanager::CboModality_Click); });
+    types_ = new TypeSelector(this, kTypeSelector);
+    connect(types_, &TypeSelector::Chosen, this, [this] { Guarded(&FrmMBmanager::CboModality_Click); });
 
     // The tree of body parts and categories.
     tree_ = Place(new QTreeWidget(this), QStringLiteral("TreeView1"), kTreeView1);
@@ -245,23 +209,15 @@ void FrmMBmanager::BuildControls()
     });
 
     // The template grid.
-    grid_ = Place(new QTableWidget(this), QStringLiteral("MSHFlexGrid1"), kGrid);
-    grid_->verticalHeader()->hide();
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background: %1; border: 1px solid #808080; }").arg(Vb(kHeaderColour).name()));
+    grid_ = Place(new BandedGrid(this), QStringLiteral("MSHFlexGrid1"), kGrid);
+    grid_->SetColumns({{QStringLiteral("模板编号"), 1500, 4}, {QStringLiteral("模板名称"), 6930, 1}}, kHeaderColour);
     {
         QPalette palette = grid_->palette();
         palette.setColor(QPalette::Base, Vb(kCellColour));
         grid_->setPalette(palette);
     }
     ResetTemplateGrid();
-    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-        if (!filling_)
-            Guarded(&FrmMBmanager::RowSelected);
-    });
+    connect(grid_, &BandedGrid::RowChosen, this, [this] { Guarded(&FrmMBmanager::RowSelected); });
 
     // The fields of the selected template.
     picdata_ = Place(new QWidget(this), QStringLiteral("Picdata"), kPicdata);
@@ -292,8 +248,8 @@ void FrmMBmanager::BuildControls()
         palette.setColor(QPalette::Base, Vb(kNameBack));
         text4_->setPalette(palette);
     }
-    combopart_ = Place(new LockableCombo(picdata_), QStringLiteral("Combopart"), QRect(1160, 555, 2775, 330));
-    comboassort_ = Place(new LockableCombo(picdata_), QStringLiteral("Comboassort"), QRect(5400, 555, 3255, 330));
+    combopart_ = Place(new PickBox(picdata_), QStringLiteral("Combopart"), QRect(1160, 555, 2775, 330));
+    comboassort_ = Place(new PickBox(picdata_), QStringLiteral("Comboassort"), QRect(5400, 555, 3255, 330));
     text1_ = Place(new QLineEdit(picdata_), QStringLiteral("Text1"), QRect(1155, 960, 7500, 330));
     text2_ = Place(new QPlainTextEdit(picdata_), QStringLiteral("Text2"), QRect(1160, 1395, 7500, 1935));
     text3_ = Place(new QPlainTextEdit(picdata_), QStringLiteral("Text3"), QRect(1160, 3420, 7500, 795));
@@ -301,8 +257,8 @@ void FrmMBmanager::BuildControls()
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     for (QWidget* field : std::initializer_list<QWidget*>{text4_, combopart_, comboassort_, text1_, text2_, text3_})
         field->setFont(bold);
-    connect(combopart_, &LockableCombo::chosen, this, [this] { Guarded(&FrmMBmanager::Combopart_Click); });
-    connect(comboassort_, &LockableCombo::chosen, this, [this] { Guarded(&FrmMBmanager::Comboassort_Click); });
+    connect(combopart_, &PickBox::EntryChosen, this, [this] { Guarded(&FrmMBmanager::Combopart_Click); });
+    connect(comboassort_, &PickBox::EntryChosen, this, [this] { Guarded(&FrmMBmanager::Comboassort_Click); });
     ApplyLook(false);
 }
 
@@ -315,12 +271,17 @@ void FrmMBmanager::Guarded(R (FrmMBmanager::*handler)())
 QLabel* FrmMBmanager::Label(int number) const
 {
     const QString name = QStringLiteral("Label%1").arg(number);
-    if (label6_->objectName() == name)
-        return label6_;
+    if (types_->Label()->objectName() == name)
+        return types_->Label();
     for (QLabel* label : labels_)
         if (label->objectName() == name)
             return label;
     return nullptr;
+}
+
+QComboBox* FrmMBmanager::CboModality() const
+{
+    return types_->Box();
 }
 
 bool FrmMBmanager::LoadButtonShown() const
@@ -342,7 +303,7 @@ void FrmMBmanager::ApplyLook(bool editing)
         line->setReadOnly(!editing);
     for (QPlainTextEdit* box : {text2_, text3_})
         box->setReadOnly(!editing);
-    for (LockableCombo* box : {combopart_, comboassort_})
+    for (PickBox* box : {combopart_, comboassort_})
         box->SetLocked(!editing);
     for (QWidget* field : std::initializer_list<QWidget*>{text1_, text2_, text3_, text4_, combopart_, comboassort_})
         SetTextColour(field, colour);
@@ -353,7 +314,12 @@ void FrmMBmanager::Form_Load()
     // The load button belongs to the load mode only.
     if (ControlSite* site = controls_.Site(QStringLiteral("ButtnLoad")); site && site->Control().Widget())
         site->Control().Widget()->setVisible(OpenStatus() == QLatin1String("load"));
-    LoadDialogSkin(QStringLiteral("模板管理"), {pictool_, picdata_, shape5_, label6_, cboModality_, tree_, grid_}, {});
+    QStringList buttons;
+    for (const ManagerButton& design : kToolButtons)
+        buttons << QString::fromLatin1(design.name);
+    QList<QWidget*> below{pictool_, picdata_, tree_, grid_};
+    below << types_->Widgets();
+    LoadDialogSkin(QStringLiteral("模板管理"), below, buttons);
 
     // Each opening starts without an edit and without a template, whatever the last one left:
     // no command can reach a template this opening does not show.
@@ -364,21 +330,7 @@ void FrmMBmanager::Form_Load()
     LoadPartTree();
     ResetTemplateGrid();
     LoadItemCaptions();
-
-    const DbResult types = QueryReportDatabase(QStringLiteral("select * from ICPModalityConfig"));
-    if (types.number != 0 && types.number != kNoRows) {
-        MsgBox(types.text, vb::vbCritical, QStringLiteral("错误"));
-        return;
-    }
-    // Filling the list keeps the shown type.
-    const QString shown = cboModality_->currentText();
-    {
-        const QSignalBlocker quiet(cboModality_);
-        if (types.number == 0)
-            for (types.data->MoveFirst(); !types.data->Eof(); types.data->MoveNext())
-                cboModality_->addItem(types.data->Text(1));
-    }
-    cboModality_->SetText(shown);
+    types_->Load(); // a failure has shown its box and ends the load
 }
 
 void FrmMBmanager::Form_Resize()
@@ -395,114 +347,21 @@ void FrmMBmanager::Form_Unload()
     SkinnedDialog::Form_Unload();
 }
 
-bool FrmMBmanager::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == pictool_ && event->type() == QEvent::Paint) {
-        // The white line 10 twips above the tool bar's bottom edge.
-        QPainter painter(pictool_);
-        painter.setPen(Qt::white);
-        const int y = pictool_->height() - 1 - vb::TwipsToPixels(10);
-        painter.drawLine(0, y, pictool_->width(), y);
-        return true;
-    }
-    return SkinnedDialog::eventFilter(watched, event);
-}
-
 void FrmMBmanager::ButtnQuit_Click()
 {
     SetOpenStatus(QString());
     Unload();
 }
 
-// --- the grid ---
-
 void FrmMBmanager::ResetTemplateGrid()
 {
-    filling_ = true;
-    grid_->clear();
-    grid_->setColumnCount(2);
-    grid_->setRowCount(1);
-    grid_->setHorizontalHeaderLabels({QStringLiteral("模板编号"), QStringLiteral("模板名称")});
-    for (int column = 0; column < 2; ++column) {
-        grid_->setColumnWidth(column, vb::TwipsToPixels(kColumnWidths[column]));
-        grid_->horizontalHeaderItem(column)->setTextAlignment(Qt::AlignCenter);
-        grid_->setItem(0, column, new QTableWidgetItem);
-    }
-    grid_->item(0, 0)->setTextAlignment(Qt::AlignCenter);
-    grid_->item(0, 1)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    grid_->setCurrentCell(0, 0);
-    filling_ = false;
-}
-
-int FrmMBmanager::GridRows() const
-{
-    return grid_->rowCount();
-}
-
-int FrmMBmanager::SelectedRow() const
-{
-    return grid_->currentRow() < 0 ? 1 : grid_->currentRow() + 1;
-}
-
-void FrmMBmanager::SelectRowQuietly(int row)
-{
-    filling_ = true;
-    grid_->setCurrentCell(row - 1, 0);
-    grid_->selectRow(row - 1);
-    filling_ = false;
-}
-
-QString FrmMBmanager::Cell(int row, int column) const
-{
-    const QTableWidgetItem* item = grid_->item(row - 1, column);
-    return item ? item->text() : QString();
-}
-
-void FrmMBmanager::AppendTemplateRow(qint64 mbid, const QString& name)
-{
-    filling_ = true;
-    int row = 1;
-    if (!Cell(1, 0).isEmpty()) {
-        row = grid_->rowCount() + 1;
-        grid_->insertRow(row - 1);
-        for (int column = 0; column < 2; ++column)
-            grid_->setItem(row - 1, column, new QTableWidgetItem);
-        grid_->item(row - 1, 0)->setTextAlignment(Qt::AlignCenter);
-        grid_->item(row - 1, 1)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    }
-    grid_->item(row - 1, 0)->setText(QString::number(mbid));
-    grid_->item(row - 1, 1)->setText(name);
-    filling_ = false;
-}
-
-void FrmMBmanager::DeleteSelectedGridRow()
-{
-    filling_ = true;
-    if (grid_->rowCount() == 1) {
-        grid_->item(0, 0)->setText(QString());
-        grid_->item(0, 1)->setText(QString());
-    } else {
-        const int row = SelectedRow();
-        grid_->removeRow(row - 1);
-        const int next = std::min(row, grid_->rowCount());
-        grid_->setCurrentCell(next - 1, 0);
-        grid_->selectRow(next - 1);
-    }
-    filling_ = false;
-}
-
-void FrmMBmanager::ColourRow(int row, uint32_t colour)
-{
-    for (int column = 0; column < 2; ++column)
-        if (QTableWidgetItem* item = grid_->item(row - 1, column))
-            item->setBackground(Vb(colour));
+    grid_->Reset(kCellColour);
 }
 
 void FrmMBmanager::SelectGridRow(int row)
 {
     EnsureLoaded();
-    if (row < 1 || row > grid_->rowCount())
+    if (row < 1 || row > grid_->DataRows())
         return;
-    grid_->setCurrentCell(row - 1, 0); // the user's selection: the row selection runs
-    grid_->selectRow(row - 1);
+    grid_->setCurrentCell(row - 1, 0); // as the user selects it: the row selection runs
 }

@@ -14,11 +14,13 @@
 
 #include <QString>
 
-class LockableCombo;
+class BandedGrid;
+class PickBox;
+class TypeSelector;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
@@ -49,8 +51,8 @@ public:
     QPlainTextEdit* Text2() { return Touch(text2_); } // findings
     QPlainTextEdit* Text3() { return Touch(text3_); } // diagnosis
     QLineEdit* Text4() { return Touch(text4_); }      // template name
-    LockableCombo* Combopart() { return Touch(combopart_); }
-    LockableCombo* Comboassort() { return Touch(comboassort_); }
+    PickBox* Combopart() { return Touch(combopart_); }
+    PickBox* Comboassort() { return Touch(comboassort_); }
     // Gives all six fields the editing look (unlocked, black) or the browsing look (locked, dark grey).
     void SetEditingLook(bool editing);
 
@@ -59,8 +61,8 @@ public:
     QString PartTag() const { return partTag_; }
     QString AssortTag() const { return assortTag_; }
     QTreeWidget* TreeView1() const { return tree_; }
-    QTableWidget* MSHFlexGrid1() const { return grid_; }
-    LockableCombo* CboModality() const { return cboModality_; }
+    BandedGrid* MSHFlexGrid1() const { return grid_; }
+    QComboBox* CboModality() const;
     QLabel* Label(int number) const;
     bool LoadButtonShown() const;
 
@@ -80,7 +82,6 @@ protected:
     void Form_Load() override;
     void Form_Resize() override;
     void Form_Unload() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildControls();
@@ -95,37 +96,27 @@ private:
     bool RowSelected();
     void Combopart_Click();
     void Comboassort_Click();
-    static void SelectListEntryByText(LockableCombo* box);
+    static void SelectListEntryByText(PickBox* box);
     void EmptyFields();
 
-    // --- the grid (frmmbmanager.cpp); rows are 1-based, as the user counts them ---
+    // The grid with its header and only the blank row.
     void ResetTemplateGrid();
-    int GridRows() const; // data rows, at least 1
-    int SelectedRow() const;
-    void SelectRowQuietly(int row);
-    QString Cell(int row, int column) const;
-    void AppendTemplateRow(qint64 mbid, const QString& name);
-    void DeleteSelectedGridRow();
-    void ColourRow(int row, uint32_t colour);
 
     // --- state ---
     TemplateFields* report_ = nullptr;
     qint64 currentKey_ = 0;
     QString partTag_, assortTag_;
-    bool filling_ = false; // grid changes made by the window's own code are no selection
 
     QWidget* pictool_ = nullptr;
     QWidget* picdata_ = nullptr;
-    QWidget* shape5_ = nullptr;
-    QLabel* label6_ = nullptr;
-    LockableCombo* cboModality_ = nullptr;
+    TypeSelector* types_ = nullptr;
     QTreeWidget* tree_ = nullptr;
-    QTableWidget* grid_ = nullptr;
+    BandedGrid* grid_ = nullptr;
     QLineEdit* text1_ = nullptr;
     QPlainTextEdit* text2_ = nullptr;
     QPlainTextEdit* text3_ = nullptr;
     QLineEdit* text4_ = nullptr;
-    LockableCombo* combopart_ = nullptr;
-    LockableCombo* comboassort_ = nullptr;
+    PickBox* combopart_ = nullptr;
+    PickBox* comboassort_ = nullptr;
     QList<QLabel*> labels_;
 };

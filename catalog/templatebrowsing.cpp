@@ -4,8 +4,10 @@
 
 #include "core/modadoconnect.h"
 #include "core/vbcontrols.h"
-#include "forms/msgbox.h"
-#include "lockablecombo.h"
+#include "bandedgrid.h"
+#include "catalogmessages.h"
+#include "pickbox.h"
+#include "typeselector.h"
 
 #include <QHash>
 #include <QLabel>
@@ -16,8 +18,8 @@
 
 namespace {
 
-const QString kErrorTitle = QStringLiteral("错误");
 constexpr int kItemCount = 27;
+constexpr uint32_t kCellColour = 0xF6F6F6; // listed templates keep the grid's colour
 
 // A tree node's kind and id: a body part or a category.
 enum class NodeKind { BodyPart, Category };
@@ -28,8 +30,19 @@ bool Failed(const DbResult& result)
 {
     if (result.number == 0 || result.number == kNoRows)
         return false;
-    MsgBox(result.text, vb::vbCritical, kErrorTitle);
+    ShowCritical(result.text, kErrorTitle);
     return true;
+}
+
+template <class Row>
+void ForEachRow(const DbResult& result, Row row);
+
+// The rows' names (column 1) with their ids (column 0), for a pick box.
+std::vector<std::pair<QString, QVariant>> Entries(const DbResult& rows)
+{
+    std::vector<std::pair<QString, QVariant>> entries;
+    ForEachRow(rows, [&](const ado::Recordset& row) { entries.emplace_back(row.Text(1), row.Field(0).toLongLong()); });
+    return entries;
 }
 
 template <class Row>
@@ -50,7 +63,7 @@ void FrmMBmanager::LoadItemCaptions()
     if (Failed(items) || items.number == kNoRows)
         return;
     if (items.data->RecordCount() != kItemCount) {
-        MsgBox(QStringLiteral("打印项目设置错误"), vb::vbCritical, kErrorTitle);
+        ShowCritical(QStringLiteral("打印项目设置错误"), kErrorTitle);
         return;
     }
     // Items 19, 22, 23 and 24: the body part, the examination name, the findings, the diagnosis.
@@ -69,7 +82,7 @@ void FrmMBmanager::LoadPartTree()
 {
     if (OpenModality().isEmpty())
         return;
-    cboModality_->SetText(OpenModality());
+    types_->SetText(OpenModality());
     tree_->clear();
 
     const DbResult parts =
@@ -103,16 +116,13 @@ void FrmMBmanager::LoadPartTree()
         node->setData(0, kIdRole, row.Field(0).toLongLong());
     });
 
-    combopart_->ClearAll();
+    combopart_->SetText(QString());
+    combopart_->SetEntries({});
     const DbResult list =
         QueryReportDatabase(QStringLiteral("select * from bodypart where Modality = ?"), {OpenModality()});
     if (Failed(list))
         return;
-    {
-        const QSignalBlocker quiet(combopart_);
-        ForEachRow(list, [&](const ado::Recordset& row) { combopart_->addItem(row.Text(1), row.Field(0).toLongLong()); });
-    }
-    combopart_->SetText(QString());
+    combopart_->SetEntries(Entries(list));
 }
 
 void FrmMBmanager::TreeView1_Click(QTreeWidgetItem* node)
@@ -140,15 +150,17 @@ void FrmMBmanager::TreeView1_Click(QTreeWidgetItem* node)
         currentKey_ = 0;
         return;
     }
-    ForEachRow(templates, [&](const ado::Recordset& row) { AppendTemplateRow(row.Field(0).toLongLong(), row.Text(7)); });
-    SelectRowQuietly(1);
-    currentKey_ = Cell(1, 0).toLongLong();
+    std::vector<QStringList> rows;
+    ForEachRow(templates, [&](const ado::Recordset& row) { rows.push_back({row.Text(0), row.Text(7)}); });
+    grid_->SetRows(rows, {}, [](int) { return kCellColour; });
+    grid_->SelectRow(1);
+    currentKey_ = grid_->Cell(1, 0).toLongLong();
     RowSelected();
 }
 
 bool FrmMBmanager::RowSelected()
 {
-    const QString key = Cell(SelectedRow(), 0);
+    const QString key = grid_->Cell(grid_->SelectedRow(), 0);
     if (key.isEmpty()) {
         currentKey_ = 0; // the blank row; the fields keep what they show
         return false;
@@ -182,45 +194,36 @@ bool FrmMBmanager::RowSelected()
     return true;
 }
 
-void FrmMBmanager::SelectListEntryByText(LockableCombo* box)
+void FrmMBmanager::SelectListEntryByText(PickBox* box)
 {
-    const QString text = box->currentText();
-    for (int i = 0; i < box->count(); ++i)
-        if (box->itemText(i) == text) {
-            box->Choose(i);
-            return;
-        }
+    box->ChooseText(box->Text()); // the first entry of that text; none leaves the box as it is
 }
 
 void FrmMBmanager::Combopart_Click()
 {
-    const int chosen = combopart_->ChosenIndex();
-    if (chosen < 0) {
+    if (combopart_->Chosen() < 0) {
         partTag_.clear();
         return;
     }
-    const qint64 partId = combopart_->itemData(chosen).toLongLong();
+    const qint64 partId = combopart_->ChosenData().toLongLong();
     partTag_ = QString::number(partId);
     const DbResult categories =
         QueryReportDatabase(QStringLiteral("select * from assortpart where partid = ?"), {partId});
     if (Failed(categories))
         return;
     // The category's Tag stays until a category is chosen again.
-    comboassort_->ClearAll();
-    const QSignalBlocker quiet(comboassort_);
-    ForEachRow(categories, [&](const ado::Recordset& row) { comboassort_->addItem(row.Text(1), row.Field(0).toLongLong()); });
     comboassort_->SetText(QString());
+    comboassort_->SetEntries(Entries(categories));
 }
 
 void FrmMBmanager::Comboassort_Click()
 {
-    const int chosen = comboassort_->ChosenIndex();
-    assortTag_ = chosen < 0 ? QString() : QString::number(comboassort_->itemData(chosen).toLongLong());
+    assortTag_ = comboassort_->Chosen() < 0 ? QString() : QString::number(comboassort_->ChosenData().toLongLong());
 }
 
 void FrmMBmanager::CboModality_Click()
 {
-    SetOpenModality(cboModality_->currentText());
+    SetOpenModality(types_->Text());
     ButtnNew_Click();
     ResetTemplateGrid();
     LoadItemCaptions();

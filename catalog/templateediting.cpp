@@ -4,31 +4,24 @@
 
 #include "core/modadoconnect.h"
 #include "core/vbcontrols.h"
-#include "forms/msgbox.h"
-#include "lockablecombo.h"
+#include "bandedgrid.h"
+#include "catalogmessages.h"
+#include "pickbox.h"
 #include "templatehandover.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTableWidget>
 
 namespace {
 
-const QString kErrorTitle = QStringLiteral("错误");
 const QString kNoTypeText = QStringLiteral("请先选择报告类别，再进行新建操作");
-const QString kNoRecordText = QStringLiteral("没有符合条件的数据记录");
 const QString kChooseBodyPartText = QStringLiteral("请在部位列表中选择所属检查部位");
-constexpr uint32_t kOddRowColour = 0xF6F6F6, kEvenRowColour = 0xE6E6E6;
-
-void Critical(const QString& text, const QString& title)
-{
-    MsgBox(text, vb::vbCritical, title);
-}
+const QString kOperationErrorTitle = QStringLiteral("操作错误");
 
 // A box is chosen when its Tag and its text are not empty and one of its entries is chosen.
-bool Chosen(const QString& tag, const LockableCombo* box)
+bool Chosen(const QString& tag, const PickBox* box)
 {
-    return !tag.isEmpty() && !box->currentText().isEmpty() && box->ChosenIndex() >= 0;
+    return !tag.isEmpty() && !box->currentText().isEmpty() && box->Chosen() >= 0;
 }
 
 } // namespace
@@ -36,7 +29,7 @@ bool Chosen(const QString& tag, const LockableCombo* box)
 void FrmMBmanager::ButtnNew_Click()
 {
     if (OpenModality().isEmpty()) {
-        Critical(kNoTypeText, QStringLiteral("提示"));
+        ShowCritical(kNoTypeText, kHintTitle);
         return;
     }
     ApplyLook(true);
@@ -51,7 +44,7 @@ void FrmMBmanager::ButtnNew_Click()
 void FrmMBmanager::ButtnUpdate_Click()
 {
     if (currentKey_ == 0) {
-        Critical(kNoRecordText, kErrorTitle);
+        ShowCritical(kNoRecord, kErrorTitle);
         return;
     }
     // Outside an update the fields may hold typed values of a new template (or nothing at
@@ -59,7 +52,7 @@ void FrmMBmanager::ButtnUpdate_Click()
     if (Savebj() != QLatin1String("update") || combopart_->currentText().isEmpty()) {
         if (!RowSelected()) {
             if (currentKey_ == 0)
-                Critical(kNoRecordText, kErrorTitle);
+                ShowCritical(kNoRecord, kErrorTitle);
             return;
         }
     }
@@ -71,26 +64,26 @@ void FrmMBmanager::ButtnUpdate_Click()
 void FrmMBmanager::ButtnDel_Click()
 {
     if (currentKey_ == 0) {
-        Critical(QStringLiteral("请选择你要删除的模板"), QStringLiteral("系统错误"));
+        ShowCritical(QStringLiteral("请选择你要删除的模板"), kSystemErrorTitle);
         return;
     }
     const QString question = QStringLiteral("你将删除自动编号为 ") + QString::number(currentKey_) +
                              QStringLiteral(" 的模板,删除后将不能恢复.请确认是否删除?");
-    if (MsgBox(question, vb::vbOKCancel, QStringLiteral("提示")) != vb::vbOK)
+    if (!ConfirmDelete(question))
         return;
     const DbResult deleted = ExecReportDatabase(QStringLiteral("delete from templet where mbid = ?"), {currentKey_});
     if (deleted.number != 0) {
-        Critical(deleted.text, QStringLiteral("系统错误"));
+        ShowCritical(deleted.text, kSystemErrorTitle);
         return;
     }
     if (deleted.rowsAffected == 0) {
-        Critical(kNoRecordText, kErrorTitle);
+        ShowCritical(kNoRecord, kErrorTitle);
         return;
     }
-    DeleteSelectedGridRow();
+    grid_->RemoveSelectedRow();
     ApplyLook(false);
     EmptyFields();
-    currentKey_ = Cell(SelectedRow(), 0).toLongLong(); // 0 for the blank row
+    currentKey_ = grid_->Cell(grid_->SelectedRow(), 0).toLongLong(); // 0 for the blank row
     SetSavebj(QString());
 }
 
@@ -103,8 +96,8 @@ void FrmMBmanager::ButtnSave_Click()
         QString title;
         QWidget* focus;
     } checks[] = {
-        {OpenModality().isEmpty(), kNoTypeText, QStringLiteral("提示"), nullptr},
-        {Savebj().isEmpty(), QStringLiteral("数据已经保存"), kErrorTitle, nullptr},
+        {OpenModality().isEmpty(), kNoTypeText, kHintTitle, nullptr},
+        {Savebj().isEmpty(), kAlreadySaved, kErrorTitle, nullptr},
         {text4_->text().isEmpty(), QStringLiteral("模板名称不能为空,请输入"), kErrorTitle, text4_},
         {text2_->toPlainText().isEmpty(), QStringLiteral("CT所见不能为空,请输入"), kErrorTitle, text2_},
         {text3_->toPlainText().isEmpty(), QStringLiteral("诊断意见不能为空,请输入"), kErrorTitle, text3_},
@@ -113,7 +106,7 @@ void FrmMBmanager::ButtnSave_Click()
     };
     for (const auto& check : checks)
         if (check.fails) {
-            Critical(check.text, check.title);
+            ShowCritical(check.text, check.title);
             if (check.focus)
                 check.focus->setFocus();
             return;
@@ -134,24 +127,21 @@ void FrmMBmanager::ButtnSave_Click()
                                    values);
     }
     if (saved.number != 0) {
-        Critical(saved.text, kErrorTitle);
+        ShowCritical(saved.text, kErrorTitle);
         return;
     }
     if (inserting) {
         // The new row goes to the end of whatever list is shown, in its banding colour.
-        const qint64 mbid = ReportLastInsertId();
-        AppendTemplateRow(mbid, TextOf(text4_));
-        const int row = GridRows();
-        SelectRowQuietly(row);
+        const qint64 mbid = LastReportInsertId();
+        grid_->AppendRow({QString::number(mbid), TextOf(text4_)}, {}, &BandedGrid::BandColour);
         currentKey_ = mbid;
-        ColourRow(row, row % 2 ? kOddRowColour : kEvenRowColour);
     } else {
         if (saved.rowsAffected == 0) {
-            Critical(kNoRecordText, kErrorTitle);
+            ShowCritical(kNoRecord, kErrorTitle);
             return;
         }
-        if (QTableWidgetItem* name = grid_->item(SelectedRow() - 1, 1))
-            name->setText(TextOf(text4_));
+        if (grid_->SelectedRow() > 0)
+            grid_->SetCell(grid_->SelectedRow(), 1, TextOf(text4_));
     }
     ApplyLook(false);
     SetSavebj(QString());
@@ -160,11 +150,11 @@ void FrmMBmanager::ButtnSave_Click()
 void FrmMBmanager::ButtnLoad_Click()
 {
     if (!text2_->isReadOnly()) {
-        Critical(QStringLiteral("请先保存当然的模板，然后进行载入操作"), QStringLiteral("操作错误"));
+        ShowCritical(QStringLiteral("请先保存当然的模板，然后进行载入操作"), kOperationErrorTitle);
         return;
     }
     if (text2_->toPlainText().isEmpty()) {
-        Critical(QStringLiteral("当前没有模板被选中，请选择需要载入的模板"), QStringLiteral("操作错误"));
+        ShowCritical(QStringLiteral("当前没有模板被选中，请选择需要载入的模板"), kOperationErrorTitle);
         return;
     }
     if (report_)

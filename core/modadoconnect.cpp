@@ -125,7 +125,7 @@ DbResult ExecReportDatabase(const QString& statement, const QVariantList& parame
     return result;
 }
 
-qint64 ReportLastInsertId()
+qint64 LastReportInsertId()
 {
     return gReportConn ? gReportConn->LastInsertRowId() : 0;
 }

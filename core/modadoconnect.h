@@ -43,8 +43,8 @@ void OpenHostDatabase();
 DbResult QueryReportDatabase(const QString& statement, const QVariantList& parameters = {});
 DbResult QueryHostDatabase(const QString& statement, const QVariantList& parameters = {});
 DbResult ExecReportDatabase(const QString& statement, const QVariantList& parameters = {});
-// The key the report connection's last successful insert gave its row; 0 without a connection.
-qint64 ReportLastInsertId();
+// The key the report database gave the last row inserted on the shared connection; 0 when none.
+qint64 LastReportInsertId();
 void BeginReportTrans();
 void CommitReportTrans();
 void RollbackReportTrans();

@@ -1,4 +1,4 @@
-// The VB ".Text" of a window's input controls, whatever their Qt class: line edits,
+// The VB ".Text" of the report window's input controls, whatever their Qt class: line edits,
 // multi-line boxes (whose text is handed out with CR LF line breaks, the form the reports store,
 // and shown with plain line breaks) and combo boxes (an editable one shows any text; a drop-down
 // list shows a value that is none of its entries as it is, through an extra entry that goes

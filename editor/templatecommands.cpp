@@ -6,7 +6,7 @@
 #include "core/guardedhandler.h"
 #include "core/templatefields.h"
 #include "forms/msgbox.h"
-#include "vbcontrols.h"
+#include "core/vbcontrols.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -115,7 +115,7 @@ void TemplateBrowsingTest::openingWithoutType()
     QCOMPARE(m->Label(1)->text(), QStringLiteral("检查部位"));
 
     // A type chosen then fills everything and starts a new template.
-    ChooseText(m->CboModality(), QStringLiteral("CR"));
+    ChooseType(*m, QStringLiteral("CR"));
     QCOMPARE(m->TreeView1()->topLevelItemCount(), 2);
     QCOMPARE(FrmMBmanager::Savebj(), QStringLiteral("insert"));
     QCOMPARE(m->Label(1)->text(), QStringLiteral("项19"));
@@ -183,7 +183,7 @@ void TemplateBrowsingTest::treeClick()
     QCOMPARE(Texts(*m), fields);
     VerifyLook(*m, false);
     if (currentKey) {
-        QCOMPARE(m->Combopart()->ChosenIndex(), 0);
+        QCOMPARE(m->Combopart()->Chosen(), 0);
         QCOMPARE(m->PartTag(), QStringLiteral("1"));
         QCOMPARE(m->AssortTag(), QString::number(currentKey == 100 ? 10 : 11));
     }
@@ -265,7 +265,7 @@ void TemplateBrowsingTest::sameBodyPartNames()
     auto m = f_->Open(QStringLiteral("CR"));
     QCOMPARE(m->Combopart()->count(), 3);
     m->TreeView1_Click(Node(*m, QStringLiteral("胸片")));
-    QCOMPARE(m->Combopart()->ChosenIndex(), 0);
+    QCOMPARE(m->Combopart()->Chosen(), 0);
     QCOMPARE(m->PartTag(), QStringLiteral("1"));
     QCOMPARE(m->Comboassort()->count(), 2);
 }
@@ -274,7 +274,7 @@ void TemplateBrowsingTest::typeChosen()
 {
     auto m = f_->Open(QStringLiteral("CR"));
     m->TreeView1_Click(Node(*m, QStringLiteral("胸片")));
-    ChooseText(m->CboModality(), QStringLiteral("CT"));
+    ChooseType(*m, QStringLiteral("CT"));
     QCOMPARE(FrmMBmanager::OpenModality(), QStringLiteral("CT"));
     QCOMPARE(FrmMBmanager::Savebj(), QStringLiteral("insert"));
     QCOMPARE(m->CurrentKey(), 0);

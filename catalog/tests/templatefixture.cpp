@@ -6,6 +6,7 @@
 #include "forms/fonts.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -75,9 +76,16 @@ QStringList GridKeys(FrmMBmanager& manager)
     return keys;
 }
 
-void ChooseText(LockableCombo* box, const QString& text)
+void ChooseText(PickBox* box, const QString& text)
 {
-    const int index = box->findText(text);
-    QVERIFY2(index >= 0, qPrintable(text));
-    box->Choose(index);
+    QVERIFY2(box->ChooseText(text), qPrintable(text));
+}
+
+void ChooseType(FrmMBmanager& manager, const QString& type)
+{
+    QComboBox* box = manager.CboModality();
+    const int index = box->findText(type);
+    QVERIFY2(index >= 0, qPrintable(type));
+    box->setCurrentIndex(index);
+    emit box->activated(index);
 }

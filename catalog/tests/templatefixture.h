@@ -5,8 +5,9 @@
 // Message boxes are recorded and answered.
 #pragma once
 
+#include "catalog/bandedgrid.h"
 #include "catalog/frmmbmanager.h"
-#include "catalog/lockablecombo.h"
+#include "catalog/pickbox.h"
 #include "componentfixture.h"
 #include "msgboxrecorder.h"
 
@@ -41,4 +42,6 @@ QTreeWidgetItem* Node(FrmMBmanager& manager, const QString& text);
 // The template ids the grid lists, in order ("" for the blank row).
 QStringList GridKeys(FrmMBmanager& manager);
 // Chooses the list entry of that text, as the user picks it.
-void ChooseText(LockableCombo* box, const QString& text);
+void ChooseText(PickBox* box, const QString& text);
+// Picks the report type from the manager's type list.
+void ChooseType(FrmMBmanager& manager, const QString& type);
