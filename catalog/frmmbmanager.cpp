@@ -326,7 +326,15 @@ void FrmMBmanager::Form_Load()
     currentKey_ = 0;
     SetSavebj(QString());
 
-    OpenReportDatabase();
+    // The window's own connection replaces the shared one; when it cannot be opened the shared
+    // one stays, so the report window behind can still save its report.
+    const auto shared = gReportConn;
+    try {
+        OpenReportDatabase();
+    } catch (...) {
+        gReportConn = shared;
+        throw;
+    }
     LoadPartTree();
     ResetTemplateGrid();
     LoadItemCaptions();

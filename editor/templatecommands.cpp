@@ -49,7 +49,7 @@ void DataRecord::Buttnmbzr_Click()
     }
     ui.Buttnmbzr.SetEnabled(false);
     ReportTemplateFields report(*this);
-    FrmMBmanager manager;
+    FrmMBmanager manager(this);
     FrmMBmanager::SetOpenModality(openStatus_);
     FrmMBmanager::SetOpenStatus(QStringLiteral("load"));
     manager.SetReportFields(&report);
@@ -64,7 +64,7 @@ void DataRecord::ButtnSwmb_Click()
         return;
     ShowPage(1);
     ui.ButtnSwmb.SetEnabled(false);
-    FrmMBmanager manager;
+    FrmMBmanager manager(this);
     FrmMBmanager::SetOpenModality(openStatus_);
     FrmMBmanager::SetOpenStatus(QString());
     RunGuarded([&] {
@@ -83,7 +83,7 @@ void DataRecord::ButtnSwmb_Click()
 
 void DataRecord::模板设置_Click()
 {
-    FrmMBmanager manager;
+    FrmMBmanager manager(this);
     FrmMBmanager::SetOpenModality(openStatus_);
     RunGuarded([&] { manager.ShowModal(); });
 }
