@@ -31,11 +31,8 @@ public:
 void Fill()
 {
     gFixture = std::make_unique<TemplateFixture>();
-    auto connection = ado::Connection::Create();
+    auto connection = gFixture->Component().ReportConnection();
     ado::Error error;
-    connection->Open(QStringLiteral("DRIVER={Microsoft Access Driver (*.mdb)};DBQ=") +
-                         gFixture->Component().ReportDatabase(),
-                     QString(), ComponentFixture::Password(), -1, &error);
     connection->BeginTrans(&error);
     qint64 rows = 0;
     const QString findings = QStringLiteral("双肺纹理清晰，肺野透亮度正常。\r\n心影大小形态正常，膈面光整。");

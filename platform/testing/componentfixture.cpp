@@ -104,6 +104,11 @@ ComponentFixture::~ComponentFixture()
     qunsetenv("REPCORE_COMPONENT_DIR");
 }
 
+std::shared_ptr<ado::Connection> ComponentFixture::ReportConnection() const
+{
+    return OpenDirect(ReportDatabase(), Password());
+}
+
 void ComponentFixture::ExecReport(const QString& sql, const QVariantList& parameters)
 {
     auto connection = OpenDirect(ReportDatabase(), Password());

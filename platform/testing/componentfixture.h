@@ -7,6 +7,11 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariantList>
+#include <memory>
+
+namespace ado {
+class Connection;
+}
 
 class ComponentFixture {
 public:
@@ -19,6 +24,8 @@ public:
     QString WorkstationDatabase() const { return WorkstationFolder() + QStringLiteral("/database/DICOMdb.mdb"); }
     static QString Password() { return QStringLiteral("fixture-secret"); }
 
+    // A connection of its own to the report database, outside the component's (for bulk fills).
+    std::shared_ptr<ado::Connection> ReportConnection() const;
     // Runs a statement on the report database outside the component's own connections.
     void ExecReport(const QString& sql, const QVariantList& parameters = {});
     qint64 ScalarReport(const QString& sql, const QVariantList& parameters = {});
