@@ -2,6 +2,7 @@
 
 #include "catalogmessages.h"
 #include "com/vberror.h"
+#include "core/modadoconnect.h"
 #include "grideditor.h"
 
 #include <exception>
@@ -31,6 +32,8 @@ bool ShowCatalogWindow(CatalogWindow window, QWidget* owner, const QString& open
 {
     GridEditor editor(CatalogSpec(window), owner);
     editor.SetOpenStatus(openStatus);
+    // A window that fails to open its own connection leaves the opener the one it had.
+    const std::shared_ptr<ado::Connection> previous = gReportConn;
     QString failure;
     try {
         editor.ShowModal();
@@ -40,6 +43,8 @@ bool ShowCatalogWindow(CatalogWindow window, QWidget* owner, const QString& open
     } catch (const std::exception& error) {
         failure = QString::fromLocal8Bit(error.what());
     }
+    if (!gReportConn)
+        gReportConn = previous;
     ShowCritical(failure, kErrorTitle);
     return false;
 }

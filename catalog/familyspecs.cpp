@@ -55,7 +55,10 @@ GridEditorSpec FamilySpec(const FamilyValues& v)
     return s;
 }
 
-const std::vector<int> kSectionLefts{120, 1160, 2200, 3240, 6360};
+std::vector<int> SectionLefts()
+{
+    return {120, 1160, 2200, 3240, 6360};
+}
 
 } // namespace
 
@@ -64,7 +67,7 @@ GridEditorSpec DepartmentsSpec()
     GridEditorSpec s = FamilySpec({QStringLiteral("FrmJCsection"), QStringLiteral("科室设置"), QStringLiteral("section"),
                                    QStringLiteral("ksid"), QStringLiteral("ksname"),
                                    {QStringLiteral("科室编号"), 1300, 4}, {QStringLiteral("科室名称"), 1300, 4},
-                                   QStringLiteral("科室"), 855, kSectionLefts, QStringLiteral("科室编号："),
+                                   QStringLiteral("科室"), 855, SectionLefts(), QStringLiteral("科室编号："),
                                    QStringLiteral("科室姓名："), QRect(1440, 360, 1935, 360), QRect(1440, 840, 1935, 360),
                                    QPoint(240, 945), false, QSize(7335, 5145), false,
                                    QStringLiteral("科室编号不能为空,请输入"), QStringLiteral("科室名称名称不能为空,请输入"),
@@ -90,7 +93,7 @@ GridEditorSpec MethodsSpec()
 {
     return FamilySpec({QStringLiteral("FrmJCsmjs"), QStringLiteral("检查方法设置"), QStringLiteral("checkjs"),
                        QStringLiteral("smjsid"), QStringLiteral("smjs"), {QStringLiteral("编号"), 1000, 4},
-                       {QStringLiteral("检查方法"), 1700, 3}, QStringLiteral("数据"), 855, kSectionLefts,
+                       {QStringLiteral("检查方法"), 1700, 3}, QStringLiteral("数据"), 855, SectionLefts(),
                        QStringLiteral("编    号："), QStringLiteral("检查方法："), QRect(240, 840, 1455, 360),
                        QRect(240, 1920, 3375, 705), QPoint(240, 1560), true, QSize(7335, 5145), false,
                        QStringLiteral("编号不能为空,请输入"), QStringLiteral("扫描技术描述不能为空,请输入"),
@@ -101,7 +104,7 @@ GridEditorSpec SeriesSpec()
 {
     return FamilySpec({QStringLiteral("FrmJCxl"), QStringLiteral("检查序列设置"), QStringLiteral("checkxl"),
                        QStringLiteral("xlid"), QStringLiteral("xlname"), {QStringLiteral("编号"), 1000, 4},
-                       {QStringLiteral("检查序列"), 1700, 3}, QStringLiteral("数据"), 855, kSectionLefts,
+                       {QStringLiteral("检查序列"), 1700, 3}, QStringLiteral("数据"), 855, SectionLefts(),
                        QStringLiteral("编    号："), QStringLiteral("序    列："), QRect(240, 840, 1455, 360),
                        QRect(240, 1920, 3375, 345), QPoint(240, 1560), true, QSize(7320, 5040), false,
                        QStringLiteral("编号不能为空,请输入"), QStringLiteral("检查序列不能为空,请输入"),

@@ -6,11 +6,17 @@
 
 namespace {
 
-const std::vector<int> kLefts{120, 1160, 2200, 3240, 6360};
-const std::vector<int> kWideLefts{120, 1160, 2200, 3240, 7200};
+// Left edges of the five buttons: the quit button at the right of a narrow or a wide window.
+std::vector<int> Lefts(bool wide)
+{
+    return {120, 1160, 2200, 3240, wide ? 7200 : 6360};
+}
 
-const TypeSelectorDesign kTypes{QRect(120, 1080, 1695, 315), QStringLiteral("Label5"), QStringLiteral("请先选择报告类别"),
-                                QPoint(240, 1140), QRect(1875, 1080, 1695, 330)};
+TypeSelectorDesign TypeRow()
+{
+    return {QRect(120, 1080, 1695, 315), QStringLiteral("Label5"), QStringLiteral("请先选择报告类别"), QPoint(240, 1140),
+            QRect(1875, 1080, 1695, 330)};
+}
 
 std::optional<qint64> NumberId(const QVariant& value)
 {
@@ -45,7 +51,7 @@ GridEditorSpec PhysiciansSpec()
     s.formTwips = QSize(7335, 5145);
     s.centreOnOwner = true;
     s.toolTwips = QRect(0, 0, 7335, 975);
-    s.buttons = EditorButtons(QStringLiteral("医师"), 900, kLefts);
+    s.buttons = EditorButtons(QStringLiteral("医师"), 900, Lefts(false));
     s.gridTwips = QRect(240, 1200, 3555, 3735);
     s.dataTwips = QRect(3840, 1200, 3255, 3735);
     s.columns = {{QStringLiteral("医师代号"), 1000, 4}, {QStringLiteral("医师姓名"), 1000, 4}, {QStringLiteral("所属科室"), 1150, 4}};
@@ -86,7 +92,7 @@ GridEditorSpec PhrasesSpec()
     s.caption = QStringLiteral("词库维护");
     s.formTwips = QSize(7335, 5145);
     s.toolTwips = QRect(0, 0, 7335, 975);
-    s.buttons = EditorButtons(QStringLiteral("数据"), 855, kLefts);
+    s.buttons = EditorButtons(QStringLiteral("数据"), 855, Lefts(false));
     s.gridTwips = QRect(240, 1200, 3555, 3735);
     s.dataTwips = QRect(3840, 1200, 3255, 3735);
     s.columns = {{QStringLiteral("自编号"), 700, 4}, {QStringLiteral("专业词汇"), 1560, 1}, {QStringLiteral("关键词"), 970, 1}};
@@ -129,7 +135,7 @@ GridEditorSpec ItemNamesSpec()
     GridField kind = MakeField(QStringLiteral("Comboks"), FieldKind::Display, QRect(1200, 1200, 1935, 375), QStringLiteral("Label3"),
                    QStringLiteral("数据类型："), QPoint(120, 1305), 2, QString());
     s.fields = {code, caption, kind};
-    s.types = kTypes;
+    s.types = TypeRow();
     s.key = KeyKind::Typed;
     s.selectStatement = QStringLiteral("select xmid, xmmc, xmlx from bgxm where bglx = ?");
     s.updateStatement = QStringLiteral("update bgxm set xmmc = ? where bglx = ? and xmid = ?");
@@ -145,13 +151,13 @@ GridEditorSpec BodyPartsSpec()
     s.caption = QStringLiteral("检查部位设置");
     s.formTwips = QSize(8280, 5895);
     s.toolTwips = QRect(0, 0, 8295, 975);
-    s.buttons = EditorButtons(QStringLiteral("数据"), 855, kWideLefts);
+    s.buttons = EditorButtons(QStringLiteral("数据"), 855, Lefts(true));
     s.gridTwips = QRect(120, 1560, 3795, 4215);
     s.dataTwips = QRect(3960, 1560, 4215, 4215);
     s.columns = {{QStringLiteral("自动编号"), 1300, 4}, {QStringLiteral("检查部位名称"), 1660, 4}};
     s.fields = {MakeField(QStringLiteral("Text1"), FieldKind::Line, QRect(1320, 360, 1935, 360), QStringLiteral("Label1"),
                  QStringLiteral("检查部位："), QPoint(240, 465), 1, QStringLiteral("检查部位名称不能为空,请输入"))};
-    s.types = kTypes;
+    s.types = TypeRow();
     s.typesBeforeGrid = true;
     s.ownConnection = true;
     s.key = KeyKind::Number;
@@ -173,7 +179,7 @@ GridEditorSpec CategoriesSpec()
     s.caption = QStringLiteral("检查部位分类设置");
     s.formTwips = QSize(8280, 5895);
     s.toolTwips = QRect(0, 0, 8295, 975);
-    s.buttons = EditorButtons(QStringLiteral("数据"), 855, kWideLefts);
+    s.buttons = EditorButtons(QStringLiteral("数据"), 855, Lefts(true));
     s.gridTwips = QRect(120, 1560, 3915, 4215);
     s.dataTwips = QRect(4080, 1560, 4095, 4215);
     s.columns = {{QStringLiteral("自编号"), 700, 4}, {QStringLiteral("分类名称"), 1560, 1}, {QStringLiteral("所属部位"), 1300, 1}};
@@ -186,7 +192,7 @@ GridEditorSpec CategoriesSpec()
     part.clearWhenNotChosen = true;
     s.fields = {name, part};
     s.pick = PickSource{QStringLiteral("select * from bodypart where Modality = ?"), 1, 0, NumberId, true, false};
-    s.types = kTypes;
+    s.types = TypeRow();
     s.ownConnection = true;
     s.key = KeyKind::Number;
     s.selectStatement = QStringLiteral(

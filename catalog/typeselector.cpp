@@ -40,6 +40,7 @@ TypeSelector::TypeSelector(QWidget* parent, const TypeSelectorDesign& design)
     label_->setObjectName(design.labelName);
     label_->move(vb::TwipsToPixels(design.labelTwips.x()), vb::TwipsToPixels(design.labelTwips.y()));
     label_->setAttribute(Qt::WA_TranslucentBackground);
+    label_->setFont(SongTiFont(9)); // the form's default font, which fits the frame
     label_->adjustSize();
     box_->setObjectName(QStringLiteral("CboModality"));
     box_->setEditable(true);

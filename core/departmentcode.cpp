@@ -16,6 +16,6 @@ std::optional<int32_t> DepartmentCode(const QString& code)
 
 bool IsPlainDepartmentCode(const QString& code)
 {
-    static const QRegularExpression plain(QStringLiteral("^(0|[+-]?[1-9][0-9]{0,9})$"));
+    static const QRegularExpression plain(QStringLiteral("^(0|-?[1-9][0-9]{0,9})$"));
     return plain.match(code).hasMatch() && DepartmentCode(code).has_value();
 }

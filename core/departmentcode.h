@@ -10,6 +10,6 @@
 // that is no 32-bit whole number has none, and its readers pass it over.
 std::optional<int32_t> DepartmentCode(const QString& code);
 
-// Whether a typed code is a new department's code: a 32-bit whole number in plain decimal form
-// (an optional sign, no blanks, no leading zeros other than "0" itself).
+// Whether a typed code is a new department's code: a 32-bit whole number in the plain decimal
+// form its readers write it back in (a minus sign only, no blanks, no leading zeros other than "0").
 bool IsPlainDepartmentCode(const QString& code);
