@@ -21,7 +21,7 @@ namespace {
 // The design, in twips. The title bar takes the place of the system caption, so the window keeps
 // its height on top of the designed client area.
 constexpr int kFormWidth = 11880, kFormHeight = 8595 + kSkinBarHeight;
-constexpr uint32_t kFormColour = 0xC0C0C0, kToolColour = 0xE0E0E0;
+constexpr uint32_t kFormColour = 0xC0C0C0;
 const QRect kPictool(0, 0, 11535, 975);
 constexpr int kButtonTop = 120, kButtonWidth = 900, kButtonHeight = 735;
 const TypeSelectorDesign kTypeSelector{QRect(120, 1080, 1695, 315), QStringLiteral("Label6"),
@@ -93,7 +93,8 @@ vb::StdFont SongTiButtonFont(double points, bool bold)
     return font;
 }
 
-// The load button's own look: white faces, black text, a frame, 9.75 points bold.
+// The load button's own look: a white picture part, a black caption part in white letters, a frame,
+// 9.75 points bold.
 void DesignLoadButton(const HueButtonProxy& button)
 {
     button.SetPersent(68);
@@ -180,10 +181,11 @@ void FrmMBmanager::BuildControls()
         HueButtonProxy button = AddToolButton(controls_, {name, QString::fromUtf8(design.caption),
                                                           QRect(design.left, kButtonTop, kButtonWidth, kButtonHeight),
                                                           QString::fromLatin1(design.keys)});
-        if (name == QLatin1String("ButtnLoad"))
+        if (name == QLatin1String("ButtnLoad")) {
             DesignLoadButton(button);
-        else
-            button.SetFont(stdole::MakeFontObject(SongTiButtonFont(10.5, false)));
+            if (QWidget* widget = controls_.Site(name)->Control().Widget())
+                widget->hide(); // until a load in the load mode shows it
+        }
     }
     using Handler = void (FrmMBmanager::*)();
     const struct {
