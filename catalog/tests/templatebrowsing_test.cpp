@@ -66,6 +66,7 @@ private slots:
 
     void opening();
     void openingWithoutType();
+    void toolBarFollowsTheWidth();
     void captions_data();
     void captions();
     void treeClick_data();
@@ -119,6 +120,17 @@ void TemplateBrowsingTest::openingWithoutType()
     QCOMPARE(m->TreeView1()->topLevelItemCount(), 2);
     QCOMPARE(FrmMBmanager::Savebj(), QStringLiteral("insert"));
     QCOMPARE(m->Label(1)->text(), QStringLiteral("项19"));
+}
+
+void TemplateBrowsingTest::toolBarFollowsTheWidth()
+{
+    auto m = f_->Open(QStringLiteral("CR"));
+    QWidget* toolBar = m->findChild<QWidget*>(QStringLiteral("Pictool"));
+    const QRect tree = m->TreeView1()->geometry();
+    m->resize(m->width() + 200, m->height() + 100);
+    QApplication::processEvents();
+    QCOMPARE(toolBar->width(), m->width());
+    QCOMPARE(m->TreeView1()->geometry(), tree); // everything else keeps its place and size
 }
 
 // The four captions take items 19, 22, 23 and 24 of exactly 27; another count keeps them.
