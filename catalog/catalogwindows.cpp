@@ -1,11 +1,8 @@
 #include "catalogwindows.h"
 
-#include "catalogmessages.h"
-#include "com/vberror.h"
 #include "core/modadoconnect.h"
+#include "forms/guardedhandler.h"
 #include "grideditor.h"
-
-#include <exception>
 
 std::vector<ToolButton> EditorButtons(const QString& entry, int width, const std::vector<int>& lefts)
 {
@@ -34,17 +31,12 @@ bool ShowCatalogWindow(CatalogWindow window, QWidget* owner, const QString& open
     editor.SetOpenStatus(openStatus);
     // A window that fails to open its own connection leaves the opener the one it had.
     const std::shared_ptr<ado::Connection> previous = gReportConn;
-    QString failure;
-    try {
+    bool shown = false;
+    RunGuarded([&] {
         editor.ShowModal();
-        return true;
-    } catch (const vb::Error& error) {
-        failure = error.description;
-    } catch (const std::exception& error) {
-        failure = QString::fromLocal8Bit(error.what());
-    }
-    if (!gReportConn)
+        shown = true;
+    });
+    if (!shown && !gReportConn)
         gReportConn = previous;
-    ShowCritical(failure, kErrorTitle);
-    return false;
+    return shown;
 }

@@ -5,7 +5,7 @@
 #include "catalogtoolbar.h"
 #include "controls/button/huebtnproxy.h"
 #include "controls/skin/skinsequence.h"
-#include "core/guardedhandler.h"
+#include "forms/guardedhandler.h"
 #include "core/modadoconnect.h"
 #include "forms/vbcolor.h"
 #include "pickbox.h"

@@ -2,7 +2,7 @@
 
 #include "catalogmessages.h"
 #include "controls/skin/skinsequence.h"
-#include "core/guardedhandler.h"
+#include "forms/guardedhandler.h"
 #include "core/modadoconnect.h"
 #include "core/vbcontrols.h"
 #include "forms/vbcolor.h"
@@ -93,6 +93,7 @@ void GridEditor::BuildControls()
         case FieldKind::MultiLine: {
             auto* box = new QPlainTextEdit(picdata_);
             box->setTabChangesFocus(true);
+            box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // a text box without scroll bars
             field = box;
             break;
         }

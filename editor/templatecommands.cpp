@@ -3,7 +3,7 @@
 #include "datarecord.h"
 
 #include "catalog/frmmbmanager.h"
-#include "core/guardedhandler.h"
+#include "forms/guardedhandler.h"
 #include "core/templatefields.h"
 #include "forms/msgbox.h"
 #include "core/vbcontrols.h"

@@ -48,8 +48,8 @@ void BM_Open(benchmark::State& state)
         window->show();
         window->EnsureLoaded();
         state.PauseTiming();
-        if (!gFixture->Boxes().IsEmpty())
-            state.SkipWithError(qPrintable(gFixture->Boxes().Last().prompt));
+        if (!gFixture->Boxes().isEmpty())
+            state.SkipWithError(qPrintable(gFixture->LastBox().prompt));
         window->Unload();
         window.reset();
         state.ResumeTiming();
@@ -88,8 +88,8 @@ void BM_Save(benchmark::State& state)
         state.ResumeTiming();
         window->Save();
     }
-    if (!gFixture->Boxes().IsEmpty())
-        state.SkipWithError(qPrintable(gFixture->Boxes().Last().prompt));
+    if (!gFixture->Boxes().isEmpty())
+        state.SkipWithError(qPrintable(gFixture->LastBox().prompt));
     window->Unload();
 }
 BENCHMARK(BM_Save<CatalogWindow::Phrases>)->Name("BM_SavePhrase")->Unit(benchmark::kMicrosecond);

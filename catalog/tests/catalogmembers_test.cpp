@@ -37,11 +37,11 @@ class CatalogMembersTest : public QObject {
 
     std::unique_ptr<CatalogFixture> fixture_;
 
-    MsgBoxRecord Box() const { return fixture_->Boxes().Last(); }
+    MsgBoxRecord Box() const { return fixture_->LastBox(); }
     void ExpectBox(const QString& text, int icon, const QString& title) { fixture_->ExpectBox(text, icon, title); }
     void ExpectNoBox()
     {
-        QVERIFY2(fixture_->Boxes().IsEmpty(), qPrintable(Box().prompt));
+        QVERIFY2(fixture_->Boxes().isEmpty(), qPrintable(Box().prompt));
     }
     QStringList Rows(const QString& sql) { return fixture_->Rows(sql); }
 
@@ -177,6 +177,26 @@ private slots:
         ExpectNoBox();
         QCOMPARE(Rows(QStringLiteral("select * from \"user\" order by userid")),
                  (QStringList{"1|乙|pw", "u2|张三|<null>"}));
+    }
+
+    // User codes are one code whatever their case (the login finds them so): "a1" is taken by
+    // "A1", while "A1" may become "a1".
+    void userCodeCase()
+    {
+        fixture_->Exec(QStringLiteral("delete from \"user\""));
+        fixture_->Exec(QStringLiteral("insert into \"user\" values ('A1', '甲', NULL)"));
+        auto window = fixture_->Open(CatalogWindow::Users);
+        window->New();
+        TypeInto(window->Field(0), QStringLiteral("a1"));
+        TypeInto(window->Field(1), QStringLiteral("乙"));
+        window->Save();
+        ExpectBox(kDuplicateKey, vb::vbCritical, kErrorTitle);
+        window->ChooseRow(1);
+        window->Update();
+        TypeInto(window->Field(0), QStringLiteral("a1"));
+        window->Save();
+        ExpectNoBox();
+        QCOMPARE(Rows(QStringLiteral("select * from \"user\"")), QStringList{"a1|甲|<null>"});
     }
 
     // Physicians: every one listed once, also those of a missing or Null department; the list
@@ -356,7 +376,7 @@ private slots:
         fixture_->Exec(QStringLiteral("insert into bodypart (partname, Modality) values ('胸部', 'CR')"));
         fixture_->Exec(QStringLiteral("drop table ICPModalityConfig"));
         auto window = fixture_->Open(CatalogWindow::BodyParts, QStringLiteral("CR"));
-        QCOMPARE(fixture_->Boxes().Count(), 1);
+        QCOMPARE(fixture_->Boxes().size(), 1);
         QCOMPARE(Box().icon(), vb::vbCritical);
         QCOMPARE(Box().title, kErrorTitle);
         QVERIFY(window->Grid()->OnlyBlankRow());

@@ -55,11 +55,11 @@ QStringList CatalogFixture::Rows(const QString& sql, const QVariantList& paramet
 
 void CatalogFixture::ExpectBox(const QString& text, int icon, const QString& title)
 {
-    QCOMPARE(boxes_.Count(), 1);
-    QCOMPARE(boxes_.Last().prompt, text);
-    QCOMPARE(boxes_.Last().icon(), icon);
-    QCOMPARE(boxes_.Last().title, title);
-    boxes_.Clear();
+    QCOMPARE(boxes_.size(), 1);
+    QCOMPARE(LastBox().prompt, text);
+    QCOMPARE(LastBox().icon(), icon);
+    QCOMPARE(LastBox().title, title);
+    boxes_.clear();
 }
 
 void TypeInto(QWidget* field, const QString& text)

@@ -19,6 +19,8 @@ public:
 
     ComponentFixture& Component() { return component_; }
     MsgBoxRecorder& Boxes() { return boxes_; }
+    // The last box; an empty record when there was none.
+    MsgBoxRecord LastBox() const { return boxes_.value(boxes_.size() - 1); }
 
     // The member's window over the report type, loaded and shown.
     std::unique_ptr<GridEditor> Open(CatalogWindow window, const QString& type = {});

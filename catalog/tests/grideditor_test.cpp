@@ -90,10 +90,10 @@ class GridEditorTest : public QObject {
     {
         Seed(member, rows);
         auto window = fixture_->Open(kMembers[member].window, QString::fromUtf8(kMembers[member].type));
-        fixture_->Boxes().Clear();
+        fixture_->Boxes().clear();
         return window;
     }
-    MsgBoxRecord Box() const { return fixture_->Boxes().Last(); }
+    MsgBoxRecord Box() const { return fixture_->LastBox(); }
     void ExpectBox(const QString& text, int icon, const QString& title) { fixture_->ExpectBox(text, icon, title); }
 
     // Every member with New and Delete, or only those with a typed key.
@@ -118,7 +118,7 @@ private slots:
     {
         QFETCH(int, member);
         auto window = Open(member, 0);
-        QVERIFY(fixture_->Boxes().IsEmpty());
+        QVERIFY(fixture_->Boxes().isEmpty());
         QCOMPARE(window->Grid()->DataRows(), 1);
         QVERIFY(window->Grid()->OnlyBlankRow());
         QCOMPARE(window->Grid()->columnCount(), int(SpecOf(member).columns.size()));
@@ -154,7 +154,7 @@ private slots:
         QVERIFY(window->Field(0)->isEnabled());
         Fill(*window, 9);
         ClickButton(*window, QStringLiteral("ButtnSave"));
-        QVERIFY2(fixture_->Boxes().IsEmpty(), qPrintable(Box().prompt));
+        QVERIFY2(fixture_->Boxes().isEmpty(), qPrintable(Box().prompt));
         QCOMPARE(Rows(member).size(), rows + 1);
         const int row = rows + 1;
         QCOMPARE(window->Grid()->DataRows(), row);
@@ -189,7 +189,7 @@ private slots:
         const QString value = typed ? TypedKey(77) : QStringLiteral("改名");
         TypeInto(window->Field(0), value);
         ClickButton(*window, QStringLiteral("ButtnSave"));
-        QVERIFY2(fixture_->Boxes().IsEmpty(), qPrintable(Box().prompt));
+        QVERIFY2(fixture_->Boxes().isEmpty(), qPrintable(Box().prompt));
         QCOMPARE(window->Grid()->DataRows(), 2);
         QCOMPARE(window->Grid()->Cell(2, SpecOf(member).fields[0].column), value);
         QCOMPARE(window->Grid()->RowColour(2), BandedGrid::BandColour(2));
@@ -218,9 +218,9 @@ private slots:
         ClickButton(*window, QStringLiteral("ButtnDel"));
         QCOMPARE(Rows(member).size(), 3);
         QCOMPARE(window->Grid()->DataRows(), 3);
-        fixture_->Boxes().Clear();
+        fixture_->Boxes().clear();
         ClickButton(*window, QStringLiteral("ButtnDel"));
-        QCOMPARE(fixture_->Boxes().Count(), 1);
+        QCOMPARE(fixture_->Boxes().size(), 1);
         QCOMPARE(Rows(member).size(), 2);
         QCOMPARE(window->Grid()->DataRows(), 2);
         QCOMPARE(window->Grid()->SelectedRow(), 2);
@@ -234,12 +234,12 @@ private slots:
         QCOMPARE(window->FieldText(0), window->Grid()->Cell(2, SpecOf(member).fields[0].column));
 
         // The last rows: the blank row stays, with no key.
-        fixture_->Boxes().Clear();
+        fixture_->Boxes().clear();
         ClickButton(*window, QStringLiteral("ButtnDel"));
         ClickButton(*window, QStringLiteral("ButtnDel"));
         QVERIFY(Rows(member).isEmpty());
         QVERIFY(window->Grid()->OnlyBlankRow());
-        fixture_->Boxes().Clear();
+        fixture_->Boxes().clear();
         ClickButton(*window, QStringLiteral("ButtnUpdate"));
         ExpectBox(kNoRecord, vb::vbCritical, kErrorTitle);
     }
@@ -283,7 +283,7 @@ private slots:
         ClickButton(*window, QStringLiteral("ButtnNew"));
         Fill(*window, 8);
         ClickRow(*window, 2);
-        QVERIFY(fixture_->Boxes().IsEmpty());
+        QVERIFY(fixture_->Boxes().isEmpty());
         QCOMPARE(window->Mode(), GridEditor::EditMode::None);
         QCOMPARE(window->FieldText(0), window->Grid()->Cell(2, SpecOf(member).fields[0].column));
         QVERIFY(!window->Field(0)->isEnabled());
@@ -307,7 +307,7 @@ private slots:
             TypeInto(window->Field(0), key);
         TypeInto(window->Field(spec.key == KeyKind::Typed ? 1 : 0), name);
         ClickButton(*window, QStringLiteral("ButtnSave"));
-        QVERIFY2(fixture_->Boxes().IsEmpty(), qPrintable(Box().prompt));
+        QVERIFY2(fixture_->Boxes().isEmpty(), qPrintable(Box().prompt));
         const QStringList stored = Rows(member);
         QCOMPARE(stored.size(), 2);
         QVERIFY2(stored.last().contains(u'|' + name + u'|') || stored.last().endsWith(u'|' + name),
@@ -327,11 +327,11 @@ private slots:
         const QString rows = QString::fromUtf8(kMembers[member].rows);
         fixture_->Exec(QStringLiteral("drop table ") + rows.section(u' ', 3, 3));
         auto window = fixture_->Open(kMembers[member].window, QString::fromUtf8(kMembers[member].type));
-        QCOMPARE(fixture_->Boxes().Count(), 1);
+        QCOMPARE(fixture_->Boxes().size(), 1);
         QCOMPARE(Box().icon(), vb::vbCritical);
         QCOMPARE(Box().title, kSystemErrorTitle);
         QVERIFY(window->Grid()->OnlyBlankRow());
-        fixture_->Boxes().Clear();
+        fixture_->Boxes().clear();
         ClickButton(*window, QStringLiteral("ButtnNew"));
         QVERIFY(window->Field(0)->isEnabled());
     }
@@ -348,7 +348,7 @@ private slots:
         ExpectBox(kNoRecord, vb::vbCritical, kErrorTitle);
         QCOMPARE(window->Mode(), GridEditor::EditMode::Update);
         ClickButton(*window, QStringLiteral("ButtnDel"));
-        QCOMPARE(fixture_->Boxes().Count(), 2); // the question, then the answer
+        QCOMPARE(fixture_->Boxes().size(), 2); // the question, then the answer
         QCOMPARE(Box().prompt, kNoRecord);
         QCOMPARE(window->Grid()->DataRows(), 1);
         QVERIFY(!window->Grid()->OnlyBlankRow());
@@ -383,7 +383,7 @@ private slots:
         // Its own key, unchanged, is no duplicate.
         TypeInto(window->Field(0), second);
         ClickButton(*window, QStringLiteral("ButtnSave"));
-        QVERIFY2(fixture_->Boxes().IsEmpty(), qPrintable(Box().prompt));
+        QVERIFY2(fixture_->Boxes().isEmpty(), qPrintable(Box().prompt));
     }
 };
 

@@ -104,7 +104,7 @@ void TemplateBrowsingTest::opening()
     VerifyLook(*m, false);
     QCOMPARE(m->CurrentKey(), 0);
     QCOMPARE(FrmMBmanager::Savebj(), QString());
-    QVERIFY(f_->Boxes().IsEmpty());
+    QVERIFY(f_->Boxes().isEmpty());
 }
 
 void TemplateBrowsingTest::openingWithoutType()
@@ -199,7 +199,7 @@ void TemplateBrowsingTest::treeClick()
         QCOMPARE(m->PartTag(), QStringLiteral("1"));
         QCOMPARE(m->AssortTag(), QString::number(currentKey == 100 ? 10 : 11));
     }
-    QVERIFY(f_->Boxes().IsEmpty());
+    QVERIFY(f_->Boxes().isEmpty());
 }
 
 void TemplateBrowsingTest::treeClickDuringInsert()

@@ -67,9 +67,9 @@ void TemplateEditingTest::newWithoutType()
 {
     auto m = f_->Open(QString());
     m->ButtnNew_Click();
-    QCOMPARE(f_->Boxes().Last().prompt, QStringLiteral("请先选择报告类别，再进行新建操作"));
-    QCOMPARE(f_->Boxes().Last().title, QStringLiteral("提示"));
-    QCOMPARE(f_->Boxes().Last().icon(), vb::vbCritical);
+    QCOMPARE(f_->Boxes().last().prompt, QStringLiteral("请先选择报告类别，再进行新建操作"));
+    QCOMPARE(f_->Boxes().last().title, QStringLiteral("提示"));
+    QCOMPARE(f_->Boxes().last().icon(), vb::vbCritical);
     QCOMPARE(FrmMBmanager::Savebj(), QString());
     QVERIFY(m->Text4()->isReadOnly());
 }
@@ -80,7 +80,7 @@ void TemplateEditingTest::saveNew()
     m->TreeView1_Click(Node(*m, QStringLiteral("肋骨"))); // the new row joins whatever list is shown
     TypeNewTemplate(*m);
     m->ButtnSave_Click();
-    QVERIFY(f_->Boxes().IsEmpty());
+    QVERIFY(f_->Boxes().isEmpty());
 
     const qint64 mbid = f_->Count(QStringLiteral("select max(mbid) from templet"));
     QCOMPARE(mbid, 102);
@@ -159,8 +159,8 @@ void TemplateEditingTest::saveChecks()
     m->ButtnSave_Click();
 
     QCOMPARE(f_->Boxes().Prompts(), QStringList{prompt});
-    QCOMPARE(f_->Boxes().Last().title, title);
-    QCOMPARE(f_->Boxes().Last().icon(), vb::vbCritical);
+    QCOMPARE(f_->Boxes().last().title, title);
+    QCOMPARE(f_->Boxes().last().icon(), vb::vbCritical);
     QCOMPARE(QApplication::focusWidget()->objectName(), focus.isEmpty() ? QStringLiteral("Text1") : focus);
     QCOMPARE(f_->Count(QStringLiteral("select count(*) from templet")), 2);
     QCOMPARE(FrmMBmanager::Savebj(), mode);
@@ -191,7 +191,7 @@ void TemplateEditingTest::update()
     m->Text4()->setText(QStringLiteral("肋骨模板"));
     ChooseText(m->Comboassort(), QStringLiteral("胸片"));
     m->ButtnSave_Click();
-    QVERIFY(f_->Boxes().IsEmpty());
+    QVERIFY(f_->Boxes().isEmpty());
     const QVariantList stored = f_->Template(101);
     QCOMPARE(stored.value(3).toString(), QStringLiteral("肋骨模板"));
     QCOMPARE(stored.value(4).toLongLong(), 10);
@@ -217,7 +217,7 @@ void TemplateEditingTest::updateDuringInsertKeepsTemplate()
     QCOMPARE(m->Text4()->text(), QStringLiteral("正常胸片"));
     QCOMPARE(FrmMBmanager::Savebj(), QStringLiteral("update"));
     m->ButtnSave_Click();
-    QVERIFY(f_->Boxes().IsEmpty());
+    QVERIFY(f_->Boxes().isEmpty());
     QCOMPARE(f_->Template(100), before);
     QCOMPARE(f_->Count(QStringLiteral("select count(*) from templet")), 2);
 }
@@ -242,9 +242,9 @@ void TemplateEditingTest::nothingChanged()
         m->ButtnDel_Click();
     else
         m->ButtnSave_Click();
-    QCOMPARE(f_->Boxes().Last().prompt, QStringLiteral("没有符合条件的数据记录"));
-    QCOMPARE(f_->Boxes().Last().title, QStringLiteral("错误"));
-    QCOMPARE(f_->Boxes().Last().icon(), vb::vbCritical);
+    QCOMPARE(f_->Boxes().last().prompt, QStringLiteral("没有符合条件的数据记录"));
+    QCOMPARE(f_->Boxes().last().title, QStringLiteral("错误"));
+    QCOMPARE(f_->Boxes().last().icon(), vb::vbCritical);
     QCOMPARE(GridKeys(*m), QStringList{"100"});
     QCOMPARE(f_->Count(QStringLiteral("select count(*) from templet where mbid = 100")), 0);
 }
@@ -273,10 +273,10 @@ void TemplateEditingTest::deleteTemplate()
     m->SelectGridRow(row);
     m->ButtnUpdate_Click(); // Delete also ends an edit
     m->ButtnDel_Click();
-    QCOMPARE(f_->Boxes().Count(), 1);
-    QCOMPARE(f_->Boxes().Last().prompt, QStringLiteral("你将删除自动编号为 %1 的模板,删除后将不能恢复.请确认是否删除?").arg(deleted));
-    QCOMPARE(f_->Boxes().Last().title, QStringLiteral("提示"));
-    QCOMPARE(f_->Boxes().Last().buttons, vb::vbOKCancel);
+    QCOMPARE(f_->Boxes().size(), 1);
+    QCOMPARE(f_->Boxes().last().prompt, QStringLiteral("你将删除自动编号为 %1 的模板,删除后将不能恢复.请确认是否删除?").arg(deleted));
+    QCOMPARE(f_->Boxes().last().title, QStringLiteral("提示"));
+    QCOMPARE(f_->Boxes().last().buttons, vb::vbOKCancel);
     QCOMPARE(f_->Count(QStringLiteral("select count(*) from templet where mbid = ?"), {deleted}), 0);
     QCOMPARE(GridKeys(*m), keys);
     QCOMPARE(m->CurrentKey(), currentKey);
@@ -296,8 +296,8 @@ void TemplateEditingTest::deleteCancelled()
 {
     auto m = f_->Open(QStringLiteral("CR"));
     m->ButtnDel_Click();
-    QCOMPARE(f_->Boxes().Last().prompt, QStringLiteral("请选择你要删除的模板"));
-    QCOMPARE(f_->Boxes().Last().title, QStringLiteral("系统错误"));
+    QCOMPARE(f_->Boxes().last().prompt, QStringLiteral("请选择你要删除的模板"));
+    QCOMPARE(f_->Boxes().last().title, QStringLiteral("系统错误"));
     m->TreeView1_Click(Node(*m, QStringLiteral("胸片")));
     f_->Boxes().Answer(vb::vbCancel);
     m->ButtnDel_Click();
@@ -314,7 +314,7 @@ void TemplateEditingTest::handOver()
     m->SetReportFields(&report);
     m->TreeView1_Click(Node(*m, QStringLiteral("胸片")));
     m->ButtnLoad_Click();
-    QVERIFY(f_->Boxes().IsEmpty());
+    QVERIFY(f_->Boxes().isEmpty());
     QCOMPARE(report.texts.value(TemplateFields::BodyPart), QStringLiteral("腹部  胸部"));
     QCOMPARE(report.texts.value(TemplateFields::ExamName), QStringLiteral("胸部正位"));
     QCOMPARE(report.texts.value(TemplateFields::Findings), QStringLiteral("旧\r\n所见\r\n\r\n两肺纹理清晰。\r\n心影不大。"));
@@ -350,8 +350,8 @@ void TemplateEditingTest::handOverRefused()
         m->TreeView1_Click(Node(*m, QStringLiteral("腹部")));
     m->ButtnLoad_Click();
     QCOMPARE(f_->Boxes().Prompts(), QStringList{prompt});
-    QCOMPARE(f_->Boxes().Last().title, QStringLiteral("操作错误"));
-    QCOMPARE(f_->Boxes().Last().icon(), vb::vbCritical);
+    QCOMPARE(f_->Boxes().last().title, QStringLiteral("操作错误"));
+    QCOMPARE(f_->Boxes().last().icon(), vb::vbCritical);
     QVERIFY(report.texts.isEmpty());
     QVERIFY(m->isVisible());
     QCOMPARE(FrmMBmanager::OpenStatus(), QStringLiteral("load"));

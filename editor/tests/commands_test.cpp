@@ -2,7 +2,7 @@
 // caption test, the menus with their items and shortcut texts, the menu buttons, the tool strip,
 // help and the release of the hot keys when the window closes.
 #include "editorfixture.h"
-#include "editor/filedialog.h"
+#include "forms/filedialog.h"
 
 #include "com/com.h"
 #include "core/frmjcpz.h"

@@ -4,6 +4,7 @@
 // Templates on that road: F10 on a report being written opens the template manager, a click on a
 // category and on "载入模板" append the template to the report unsaved; "设为模板" and "保存模板"
 // add the report as a template to the tree; F10 on a saved report only says why it does nothing.
+#include "msgboxrecorder.h"
 #include "democontent.h"
 #include "forms/formbase.h"
 #include "forms/msgbox.h"
@@ -96,7 +97,7 @@ QString CrLf(QString text)
 class X11RoadTest : public QObject {
     Q_OBJECT
     InstalledWorkstation installed_;
-    QList<MsgBoxRecord> boxes_;
+    MsgBoxRecorder boxes_;
     std::function<void(FormBase*)> drive_, manager_; // the report window's step, the template manager's
 
     void Exec(const QString& sql)
@@ -121,10 +122,6 @@ private slots:
         Exec(QStringLiteral("insert into templet (mbid, assortid, checkname, checksymptom, checkconclusion, obligate1) "
                             "values (5, 10, '胸部正位', '两肺纹理清晰。' || char(13, 10) || '心影不大。', '未见异常。', "
                             "'正常胸片')"));
-        SetMsgBoxHook([this](const MsgBoxRecord& box) {
-            boxes_ << box;
-            return vb::vbOK;
-        });
         FormBase::SetModalHook([this](FormBase* form) {
             if (drive_ && form->objectName() == u"DataRecord")
                 drive_(form);
@@ -137,7 +134,6 @@ private slots:
 
     void cleanupTestCase()
     {
-        SetMsgBoxHook(nullptr);
         FormBase::SetModalHook(nullptr);
     }
 
