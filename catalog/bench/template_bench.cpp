@@ -140,7 +140,7 @@ void BM_HandOver(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_HandOver)->Unit(benchmark::kMicrosecond)->Iterations(100);
+BENCHMARK(BM_HandOver)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
 void BM_HandOver_AnchorCompose(benchmark::State& state)
 {
