@@ -274,7 +274,10 @@ private slots:
             QStringLiteral("检查号不能为空"));
         row("6 F8 print", 6, Qt::Key_F8, none, 0x77, 0, Opening::Shown, Effect::Opens, QStringLiteral("Frmreport"));
         row("7 F9 statistics", 7, Qt::Key_F9, none, 0x78, 0, Opening::Shown, Effect::Opens, QStringLiteral("FrmTJ2"));
-        row("8 F10 load a template", 8, Qt::Key_F10, none, 0x79, 0, Opening::New, Effect::Nothing);
+        row("8 F10 load a template", 8, Qt::Key_F10, none, 0x79, 0, Opening::New, Effect::Opens,
+            QStringLiteral("FrmMBmanager"));
+        row("8 F10 on a report only shown", 8, Qt::Key_F10, none, 0x79, 0, Opening::Shown, Effect::Box,
+            QStringLiteral("请在可编辑状态载入模板"));
         row("9 F12 statistics", 9, Qt::Key_F12, none, 0x7B, 0, Opening::Shown, Effect::Opens, QStringLiteral("FrmTJ2"));
         row("10 Del on a new report", 10, Qt::Key_Delete, none, 0x2E, 0, Opening::New, Effect::Box,
             QStringLiteral("新建状态下不能删除报告记录"));
@@ -297,7 +300,8 @@ private slots:
         row("24 Ctrl+E closes", 24, Qt::Key_E, ctrl, 0x45, 2, Opening::New, Effect::Closes);
         row("25 Ctrl+D physicians", 25, Qt::Key_D, ctrl, 0x44, 2, Opening::Shown, Effect::Opens,
             QStringLiteral("FrmJCbgdc"));
-        row("26 Ctrl+M template manager", 26, Qt::Key_M, ctrl, 0x4D, 2, Opening::Shown, Effect::Nothing);
+        row("26 Ctrl+M template manager", 26, Qt::Key_M, ctrl, 0x4D, 2, Opening::Shown, Effect::Opens,
+            QStringLiteral("FrmMBmanager"));
     }
 
     // The window procedure on its own: WM_HOTKEY as the platform delivers it.
@@ -602,8 +606,10 @@ private slots:
         QTest::newRow("ButtnDel") << "ButtnDel" << Opening::New << Effect::Box
                                   << QVariant(QStringLiteral("新建状态下不能删除报告记录"));
         QTest::newRow("ButtnPrint") << "ButtnPrint" << Opening::Shown << Effect::Opens << QVariant(QStringLiteral("Frmreport"));
-        QTest::newRow("Buttnmbzr") << "Buttnmbzr" << Opening::New << Effect::Nothing << QVariant();
-        QTest::newRow("ButtnSwmb") << "ButtnSwmb" << Opening::Shown << Effect::Nothing << QVariant();
+        QTest::newRow("Buttnmbzr") << "Buttnmbzr" << Opening::New << Effect::Opens << QVariant(QStringLiteral("FrmMBmanager"));
+        QTest::newRow("Buttnmbzr, report only shown") << "Buttnmbzr" << Opening::Shown << Effect::Box
+                                                      << QVariant(QStringLiteral("请在可编辑状态载入模板"));
+        QTest::newRow("ButtnSwmb") << "ButtnSwmb" << Opening::Shown << Effect::Opens << QVariant(QStringLiteral("FrmMBmanager"));
         QTest::newRow("ButtnTJ") << "ButtnTJ" << Opening::Shown << Effect::Opens << QVariant(QStringLiteral("FrmTJ2"));
     }
 

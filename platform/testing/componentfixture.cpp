@@ -104,6 +104,11 @@ ComponentFixture::~ComponentFixture()
     qunsetenv("REPCORE_COMPONENT_DIR");
 }
 
+std::shared_ptr<ado::Connection> ComponentFixture::ReportConnection() const
+{
+    return OpenDirect(ReportDatabase(), Password());
+}
+
 void ComponentFixture::ExecReport(const QString& sql, const QVariantList& parameters)
 {
     auto connection = OpenDirect(ReportDatabase(), Password());
@@ -120,6 +125,20 @@ qint64 ComponentFixture::ScalarReport(const QString& sql, const QVariantList& pa
     if (!rows->Open(sql, parameters, connection, ado::CursorType::Keyset, ado::LockType::ReadOnly, 0, &error))
         qFatal("fixture query failed: %s", qPrintable(error.description));
     return rows->Field(0).toLongLong();
+}
+
+QVariantList ComponentFixture::RowReport(const QString& sql, const QVariantList& parameters)
+{
+    auto connection = OpenDirect(ReportDatabase(), Password());
+    auto rows = ado::Recordset::Create();
+    ado::Error error;
+    if (!rows->Open(sql, parameters, connection, ado::CursorType::Keyset, ado::LockType::ReadOnly, 0, &error))
+        qFatal("fixture query failed: %s", qPrintable(error.description));
+    QVariantList columns;
+    if (rows->RecordCount() > 0)
+        for (int i = 0; i < rows->FieldCount(); ++i)
+            columns << rows->Field(i);
+    return columns;
 }
 
 qint64 ComponentFixture::AddReport(const QString& studyUid, const QString& modality)

@@ -7,6 +7,11 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariantList>
+#include <memory>
+
+namespace ado {
+class Connection;
+}
 
 class ComponentFixture {
 public:
@@ -19,9 +24,13 @@ public:
     QString WorkstationDatabase() const { return WorkstationFolder() + QStringLiteral("/database/DICOMdb.mdb"); }
     static QString Password() { return QStringLiteral("fixture-secret"); }
 
+    // A connection of its own to the report database, outside the component's (for bulk fills).
+    std::shared_ptr<ado::Connection> ReportConnection() const;
     // Runs a statement on the report database outside the component's own connections.
     void ExecReport(const QString& sql, const QVariantList& parameters = {});
     qint64 ScalarReport(const QString& sql, const QVariantList& parameters = {});
+    // The first row's columns (Null as an invalid QVariant); empty when there is no row.
+    QVariantList RowReport(const QString& sql, const QVariantList& parameters = {});
     qint64 AddReport(const QString& studyUid, const QString& modality);
     void AddStudy(const QString& patientId, const QString& name, const QString& sex, const QString& studyUid,
                   const QString& date, const QString& time, const QString& modality);
