@@ -1,9 +1,10 @@
 # repcore_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...])
-# A Qt Test executable run by ctest; offscreen by default, under Xvfb when labelled x11.
+# A Qt Test executable run by ctest, with the shared test support; offscreen by default, under Xvfb
+# when labelled x11.
 function(repcore_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Widgets ${T_LIBS})
+  target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Widgets test_support ${T_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
   set(env "QT_QPA_PLATFORM=offscreen")

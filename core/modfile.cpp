@@ -2,6 +2,7 @@
 
 #include "forms/msgbox.h"
 #include "modadoconnect.h"
+#include "reportcolumns.h"
 #include "text/cp936.h"
 
 #include <QDate>
@@ -24,8 +25,8 @@
 
 namespace {
 
-constexpr int kTableColumns = 38;        // ctid and the 37 columns a backup holds
-constexpr int kValues = 37;              // values per row: columns 1 (brname) to 37 (yx)
+constexpr int kTableColumns = kReportColumnCount; // ctid and the 37 columns a backup holds
+constexpr int kValues = kTableColumns - 1;         // values per row: brname to yx
 constexpr qsizetype kHeaderSize = 21;    // signature, data position, row count, array descriptor
 constexpr qsizetype kMinRowSize = 2 * kValues; // a row of empty values
 constexpr qsizetype kMaxValueBytes = 32767;
@@ -39,29 +40,21 @@ const QString kBackupDone = QStringLiteral("备份数据库成功!");
 const QString kRestoreDone = QStringLiteral("恢复数据库成功!");
 const QString kWrongFile = QStringLiteral("你选择的文件不是本软件的备份文件!\r\n\r\n请选择正确的文件再进行还原操作");
 
-// Physical order of table reports.
-const std::array<const char*, kTableColumns> kColumnNames = {
-    "ctid",      "brname",    "sex",       "age",       "ageunit",          "bedid",    "sectionoffice", "utpatientid",
-    "inpatientid", "pgdate",  "pgtime",    "rpdate",    "pgdr",             "rpdr",     "facility",      "times",
-    "part",      "checktechnique", "checkname", "checksymptom", "checkconclusion", "obligate1", "obligate2", "obligate3",
-    "obligate4", "obligate5", "StudyInstanceUID", "Modality", "pic1",       "pic2",     "pic3",          "pic4",
-    "jcmc",      "xl",        "crjcfs",    "crjp",      "crfh",             "yx"};
-
 enum class Kind { Text, Date, Real, Integer };
 
 Kind KindOf(int column)
 {
-    switch (column) {
-    case 11: return Kind::Date;    // rpdate
-    case 15: return Kind::Real;    // times
-    case 21: return Kind::Integer; // obligate1
+    switch (static_cast<ReportColumn>(column)) {
+    case ReportColumn::rpdate: return Kind::Date;
+    case ReportColumn::times: return Kind::Real;
+    case ReportColumn::obligate1: return Kind::Integer;
     default: return Kind::Text;
     }
 }
 
 QString ColumnName(int column)
 {
-    return QString::fromLatin1(kColumnNames[size_t(column)]);
+    return QString::fromLatin1(ReportColumnName(static_cast<ReportColumn>(column)));
 }
 
 void ShowError(const QString& text)
@@ -191,7 +184,7 @@ bool BuildBackup(ado::Recordset& rows, QByteArray* bytes, QString* error)
                 AppendLe16(*bytes, 0);
                 continue;
             }
-            const auto report = [&rows] { return TextOf(rows.Field(0)); }; // the report's key, for a message
+            const auto report = [&rows] { return TextOf(rows.Field(Col(ReportColumn::ctid))); }; // the report's key, for a message
             if (!Converts(KindOf(column), text)) {
                 *error = QStringLiteral("报告%1的%2“%3”不是有效的值，无法备份").arg(report(), ColumnName(column), text);
                 return false;

@@ -16,6 +16,7 @@
 
 #include "core/openreport.h"
 #include "datarecordui.h"
+#include "forms/filedialog.h"
 #include "forms/formbase.h"
 #include "menu/hmenu.h"
 
@@ -30,16 +31,6 @@
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
-
-// The common dialog's settings made at load (the file dialogs of backup and restore use them).
-struct CommonDialogSettings {
-    bool cancelError = false;
-    int32_t property27 = 0; // stored only
-    QString initDir;
-    int32_t flags = 0;
-    QString filter;
-    QString dialogTitle;
-};
 
 class DataRecord : public FormBase, public OpenReport {
     Q_OBJECT

@@ -6,6 +6,7 @@
 #include "vbcontrols.h"
 
 #include "core/modadoconnect.h"
+#include "core/reportcolumns.h"
 #include "forms/msgbox.h"
 #include "forms/vbcolor.h"
 
@@ -36,7 +37,8 @@ const struct {
 } kListColumns[kColumns] = {{"ID", 900}, {"病人姓名", 1150}, {"性别", 745}, {"科室", 1200}, {"序号", 0}};
 
 // Columns of the report row that the list shows, by list column.
-constexpr int kShownColumn[kColumns] = {25, 1, 2, 6, 0};
+constexpr ReportColumn kShownColumn[kColumns] = {ReportColumn::obligate5, ReportColumn::brname, ReportColumn::sex,
+                                                 ReportColumn::sectionoffice, ReportColumn::ctid};
 
 // Marks the window's own changes to the list for as long as it lives.
 class Filling {
@@ -159,7 +161,7 @@ void DataRecord::FillReportGrid(const QString& query, const QVariantList& parame
         int row = 0;
         for (rows.MoveFirst(); !rows.Eof() && row < n; rows.MoveNext(), ++row) {
             for (int c = 0; c < kColumns; ++c)
-                SetCell(grid, row, c, rows.Text(kShownColumn[c]));
+                SetCell(grid, row, c, rows.Text(Col(kShownColumn[c])));
             if (EvenDataRow(row))
                 ColourRow(grid, row, kEvenRowColour);
         }

@@ -8,6 +8,7 @@
 
 #include "core/mmain.h"
 #include "core/modadoconnect.h"
+#include "core/reportcolumns.h"
 #include "forms/msgbox.h"
 
 #include <QComboBox>
@@ -178,7 +179,7 @@ void DataRecord::ButtnSave_Click()
             return;
         }
         PutNewReportInList(key);
-        updateId_ = QStringLiteral(" ") + QString::number(key);
+        updateId_ = ReportKeyText(key);
     } else {
         const DbResult result = UpdateReportRow(columns, updateId_);
         if (result.number != 0) {
@@ -272,35 +273,39 @@ void DataRecord::LoadReport(const QString& key)
     ado::Recordset& row = *result.data;
     row.MoveFirst();
 
+    using C = ReportColumn;
     const struct {
         QWidget* input;
-        int column;
-    } fields[] = {{ui.Text1, 25},     {ui.Text2, 1},    {ui.Text3, 2},   {ui.Text4, 3},   {ui.ComboAge, 4},
-                  {ui.Text5, 5},      {ui.Text6, 6},    {ui.Text7, 7},   {ui.Text8, 8},   {ui.Text9, 9},
-                  {ui.Text10, 21},    {ui.Text11, 12},  {ui.Text12, 13}, {ui.Combopart, 16}, {ui.Combojs, 17},
-                  {ui.Text14, 18},    {ui.Text15, 19},  {ui.Text16, 20}, {ui.Text17, 22}, {ui.Text18, 23},
-                  {ui.Text19, 24},    {ui.Text20, 10},  {ui.Text21, 32}, {ui.Text22, 33}};
+        ReportColumn column;
+    } fields[] = {{ui.Text1, C::obligate5},     {ui.Text2, C::brname},        {ui.Text3, C::sex},
+                  {ui.Text4, C::age},           {ui.ComboAge, C::ageunit},    {ui.Text5, C::bedid},
+                  {ui.Text6, C::sectionoffice}, {ui.Text7, C::utpatientid},   {ui.Text8, C::inpatientid},
+                  {ui.Text9, C::pgdate},        {ui.Text10, C::obligate1},    {ui.Text11, C::pgdr},
+                  {ui.Text12, C::rpdr},         {ui.Combopart, C::part},      {ui.Combojs, C::checktechnique},
+                  {ui.Text14, C::checkname},    {ui.Text15, C::checksymptom}, {ui.Text16, C::checkconclusion},
+                  {ui.Text17, C::obligate2},    {ui.Text18, C::obligate3},    {ui.Text19, C::obligate4},
+                  {ui.Text20, C::pgtime},       {ui.Text21, C::jcmc},         {ui.Text22, C::xl}};
     for (const auto& field : fields)
-        SetTextOf(field.input, row.Text(field.column));
-    SetTextOf(ui.Text13, FeeText(row.Field(15)));
+        SetTextOf(field.input, row.Text(Col(field.column)));
+    SetTextOf(ui.Text13, FeeText(row.Field(Col(C::times))));
     // A list whose stored value is empty shows its default, never the previous report's value.
     SetDropDownDefaults(ui);
     const struct {
         QComboBox* list;
-        int column;
-    } lists[] = {{ui.Combo4, 34}, {ui.Combo5, 35}, {ui.Combo6, 36}, {ui.Combo7, 37}};
+        ReportColumn column;
+    } lists[] = {{ui.Combo4, C::crjcfs}, {ui.Combo5, C::crjp}, {ui.Combo6, C::crfh}, {ui.Combo7, C::yx}};
     for (const auto& list : lists)
-        if (const QString value = row.Text(list.column); !value.isEmpty())
+        if (const QString value = row.Text(Col(list.column)); !value.isEmpty())
             SetListText(list.list, value);
 
-    ui.Label41->setText(row.Text(26));
-    efilmId_ = row.Text(26);
+    efilmId_ = row.Text(Col(C::StudyInstanceUID));
+    ui.Label41->setText(efilmId_);
     LoadStudyTree();
 
     ClearImageSlots();
     ResetViewer();
     for (int slot = 0; slot < 4; ++slot) {
-        const QString value = row.Text(28 + slot);
+        const QString value = row.Text(Col(PicColumn(slot)));
         if (value.isEmpty())
             continue;
         const QStringList parts = value.split(u'|');
@@ -311,5 +316,5 @@ void DataRecord::LoadReport(const QString& key)
     }
 
     savebj_ = QStringLiteral("update");
-    updateId_ = QStringLiteral(" ") + row.Text(0);
+    updateId_ = ReportKeyText(row.Text(Col(C::ctid)));
 }

@@ -1,4 +1,5 @@
 // The plug-in's exports as a workstation calls them, against a stand-in report component.
+#include "msgboxrecorder.h"
 #include "../hostbridge_exports.h"
 #include "entry/clsreportinterface.h"
 #include "com/registration.h"
@@ -21,7 +22,7 @@ int32_t CallCreateReport(const char* uid, const char* user)
 class HostBridgeTest : public QObject {
     Q_OBJECT
     QTemporaryDir registry_;
-    QList<MsgBoxRecord> boxes_;
+    MsgBoxRecorder boxes_;
     FakeReportState* fake_ = nullptr;
 
     void RegisterFake()
@@ -43,10 +44,6 @@ private slots:
         auto state = reinterpret_cast<FakeReportState* (*)()>(dlsym(module, "FakeReport_State"));
         QVERIFY(state);
         fake_ = state();
-        SetMsgBoxHook([this](const MsgBoxRecord& box) {
-            boxes_ << box;
-            return vb::vbOK;
-        });
     }
     void init()
     {

@@ -1,5 +1,6 @@
 // The about box: opened modal, its texts and pictures, closed by its button and not by a click on
 // the emblem.
+#include "msgboxrecorder.h"
 #include "com/com.h"
 #include "componentfixture.h"
 #include "core/frmabout.h"
@@ -17,7 +18,7 @@ class AboutTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<ComponentFixture> fixture_;
-    QList<MsgBoxRecord> boxes_;
+    MsgBoxRecorder boxes_;
 
     static void ClickButton(FrmAbout& form)
     {
@@ -44,14 +45,9 @@ private slots:
     {
         fixture_ = std::make_unique<ComponentFixture>(false);
         boxes_.clear();
-        SetMsgBoxHook([this](const MsgBoxRecord& box) {
-            boxes_ << box;
-            return vb::vbOK;
-        });
     }
     void cleanup()
     {
-        SetMsgBoxHook(nullptr);
         FormBase::SetModalHook(nullptr);
         fixture_.reset();
     }
@@ -144,16 +140,6 @@ private slots:
         QVERIFY(boxes_.isEmpty());
         ClickButton(*form);
         QVERIFY(!form->IsLoaded());
-    }
-
-    void grabWindow()
-    {
-        const QString out = qEnvironmentVariable("ABOUT_PNG");
-        if (out.isEmpty())
-            QSKIP("set ABOUT_PNG to a file name to write a picture of the window");
-        auto form = Open();
-        QTest::qWait(50);
-        QVERIFY(form->grab().save(out));
     }
 };
 

@@ -3,7 +3,7 @@
 // help and the release of the hot keys when the window closes.
 #include "describedprinters.h"
 #include "editorfixture.h"
-#include "editor/filedialog.h"
+#include "forms/filedialog.h"
 
 #include "com/com.h"
 #include "core/frmjcpz.h"

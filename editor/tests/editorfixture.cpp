@@ -64,17 +64,6 @@ EditorFixture::EditorFixture(bool withWorkstation) : component_(withWorkstation)
     gHospitalName = QStringLiteral("测试医院");
     gUserId = QStringLiteral("1");
     gUserName = QStringLiteral("张医生");
-    SetMsgBoxHook([this](const MsgBoxRecord& box) {
-        boxes_ << box;
-        if (!answers_.isEmpty())
-            return answers_.takeFirst();
-        switch (box.buttons & 0x0F) {
-        case vb::vbOKCancel: return vb::vbOK;
-        case vb::vbYesNo:
-        case vb::vbYesNoCancel: return vb::vbYes;
-        default: return vb::vbOK;
-        }
-    });
     // A window shown modal by a command returns at once.
     FormBase::SetModalHook([this](FormBase* form) {
         shownForms_ << form->objectName();
@@ -86,7 +75,6 @@ EditorFixture::EditorFixture(bool withWorkstation) : component_(withWorkstation)
 EditorFixture::~EditorFixture()
 {
     CloseAllDb();
-    SetMsgBoxHook(nullptr);
     FormBase::SetModalHook(nullptr);
     CoUninitialize();
 }
@@ -113,9 +101,7 @@ std::unique_ptr<DataRecord> EditorFixture::Open(const QString& openStatus, const
 
 QList<MsgBoxRecord> EditorFixture::TakeBoxes()
 {
-    QList<MsgBoxRecord> taken;
-    taken.swap(boxes_);
-    return taken;
+    return boxes_.Take();
 }
 
 QStringList EditorFixture::TakeShownForms()

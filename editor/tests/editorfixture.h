@@ -7,6 +7,7 @@
 #include "componentfixture.h"
 #include "editor/datarecord.h"
 #include "forms/msgbox.h"
+#include "msgboxrecorder.h"
 
 #include <QComboBox>
 #include <QList>
@@ -28,12 +29,12 @@ public:
                                      const QString& updateId = {}, const QString& efilmId = {});
 
     // Boxes shown so far, in order; Take hands them out and forgets them.
-    const QList<MsgBoxRecord>& Boxes() const { return boxes_; }
+    const QList<MsgBoxRecord>& Boxes() const { return boxes_.Boxes(); }
     QList<MsgBoxRecord> TakeBoxes();
     // The windows shown modal so far (their object names), in order; Take hands them out.
     QStringList TakeShownForms();
     // The answer to the next box (vb::vbOK, vb::vbCancel ...); answers are used in order.
-    void AnswerNext(int answer) { answers_ << answer; }
+    void AnswerNext(int answer) { boxes_.Answer(answer); }
 
     // A report row written directly: column name -> value; the others stay Null. Returns ctid.
     qint64 InsertReport(const QMap<QString, QVariant>& columns);
@@ -44,8 +45,7 @@ public:
 
 private:
     ComponentFixture component_;
-    QList<MsgBoxRecord> boxes_;
-    QList<int> answers_;
+    MsgBoxRecorder boxes_;
     QStringList shownForms_;
 };
 

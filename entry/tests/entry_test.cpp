@@ -1,5 +1,6 @@
 // The component's two entries, end to end inside the process: the roads of createrpt and
 // exelogin, what the report window receives, the boxes, the cursor and the connections.
+#include "msgboxrecorder.h"
 #include "entry/clsreport.h"
 #include "componentfixture.h"
 #include "editor/datarecord.h"
@@ -65,7 +66,7 @@ class EntryTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<ComponentFixture> fixture_;
-    QList<MsgBoxRecord> boxes_;
+    MsgBoxRecorder boxes_;
     QList<Shown> shown_;
     int lockBaseline_ = 0, unlockBaseline_ = 0;
 
@@ -91,10 +92,6 @@ private slots:
         fixture_ = std::make_unique<ComponentFixture>();
         boxes_.clear();
         shown_.clear();
-        SetMsgBoxHook([this](const MsgBoxRecord& box) {
-            boxes_ << box;
-            return vb::vbOK;
-        });
         FormBase::SetModalHook([this](FormBase* form) {
             Shown seen;
             seen.form = form->objectName();
@@ -121,7 +118,6 @@ private slots:
 
     void cleanup()
     {
-        SetMsgBoxHook(nullptr);
         FormBase::SetModalHook(nullptr);
         fixture_.reset();
     }

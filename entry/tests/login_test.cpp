@@ -1,5 +1,6 @@
 // The login window: the report types it offers, every refusal, a successful login up to the
 // report window, hashed and plain-text stored passwords, its keys and its focus.
+#include "msgboxrecorder.h"
 #include "componentfixture.h"
 #include "editor/datarecord.h"
 #include "forms/formbase.h"
@@ -54,7 +55,7 @@ class LoginTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<ComponentFixture> fixture_;
-    QList<MsgBoxRecord> boxes_;
+    MsgBoxRecorder boxes_;
     QList<Shown> shown_;
     login* current_ = nullptr; // the login under test, for the modal hook
 
@@ -122,10 +123,6 @@ private slots:
         shown_.clear();
         gUserId = QStringLiteral("before");
         gUserName = QStringLiteral("前一位");
-        SetMsgBoxHook([this](const MsgBoxRecord& box) {
-            boxes_ << box;
-            return vb::vbOK;
-        });
         FormBase::SetModalHook([this](FormBase* form) {
             if (auto* record = qobject_cast<DataRecord*>(form)) {
                 shown_ << Shown{record->OpenStatus(), record->Savebj(), record->UpdateIdout(), record->EfilmID(),
@@ -138,7 +135,6 @@ private slots:
 
     void cleanup()
     {
-        SetMsgBoxHook(nullptr);
         FormBase::SetModalHook(nullptr);
         current_ = nullptr;
         CloseAllDb();

@@ -1,4 +1,5 @@
 // The password window: every step of the save, what it stores, and what the login makes of it.
+#include "msgboxrecorder.h"
 #include "componentfixture.h"
 #include "editor/datarecord.h"
 #include "core/frmpassword.h"
@@ -42,7 +43,7 @@ class PasswordTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<ComponentFixture> fixture_;
-    QList<MsgBoxRecord> boxes_;
+    MsgBoxRecorder boxes_;
     int reportsShown_ = 0;
 
     // The stored value: a hash ("hash:pw"), plain text ("plain:pw") or Null ("null").
@@ -102,10 +103,6 @@ private slots:
         OpenReportDatabase(); // the report window, which opens the dialog, holds the connection
         boxes_.clear();
         reportsShown_ = 0;
-        SetMsgBoxHook([this](const MsgBoxRecord& box) {
-            boxes_ << box;
-            return vb::vbOK;
-        });
         FormBase::SetModalHook([this](FormBase* form) {
             if (qobject_cast<DataRecord*>(form)) ++reportsShown_;
             form->Unload();
@@ -115,7 +112,6 @@ private slots:
 
     void cleanup()
     {
-        SetMsgBoxHook(nullptr);
         FormBase::SetModalHook(nullptr);
         CloseAllDb();
         gUserId.clear();

@@ -4,7 +4,9 @@ MsgBoxRecorder::MsgBoxRecorder()
 {
     SetMsgBoxHook([this](const MsgBoxRecord& box) {
         boxes_ << box;
-        return answers_.isEmpty() ? DefaultAnswer(box.buttons) : answers_.takeFirst();
+        if (!answers_.isEmpty())
+            return answers_.takeFirst();
+        return answerer_ ? answerer_(box) : DefaultAnswer(box.buttons);
     });
 }
 

@@ -465,12 +465,12 @@ void PageRendererTest::pageTooSmall()
     run.Load();
     QVERIFY(!run.Draw(PageRenderer::Print));
     QVERIFY(run.page.Calls().isEmpty()); // no job at all
-    QCOMPARE(run.boxes.Last().prompt, kPageTooSmallText);
-    QCOMPARE(run.boxes.Last().icon(), vb::vbCritical);
-    QCOMPARE(run.boxes.Last().title, QStringLiteral("错误"));
-    run.boxes.Clear();
+    QCOMPARE(run.boxes.last().prompt, kPageTooSmallText);
+    QCOMPARE(run.boxes.last().icon(), vb::vbCritical);
+    QCOMPARE(run.boxes.last().title, QStringLiteral("错误"));
+    run.boxes.clear();
     QVERIFY(run.Draw(PageRenderer::Preview, 3));
-    QCOMPARE(run.boxes.Count(), 1);
+    QCOMPARE(run.boxes.size(), qsizetype(1));
     QCOMPARE(run.r.TotalPages, 1);
     QCOMPARE(run.page.Count(Call::Cls), 1); // page 1 only
 }
@@ -482,7 +482,7 @@ void PageRendererTest::unusableLayoutDrawsNothing()
     run.Load();
     QVERIFY(!run.Draw(PageRenderer::Preview));
     QVERIFY(run.page.Calls().isEmpty());
-    QCOMPARE(run.boxes.Last().prompt,
+    QCOMPARE(run.boxes.last().prompt,
              QStringLiteral("打印配置文件options_CT.ini中hjj的值无效，请在报告打印设置中修改"));
 }
 

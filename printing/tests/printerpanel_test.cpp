@@ -136,7 +136,7 @@ void PrinterPanelTest::paperList()
     QCOMPARE(CurrentPrinter().DeviceName(), printer);
     QCOMPARE(p.PaperCodes(), codes);
     QCOMPARE(p.paper->currentIndex(), selected);
-    QVERIFY(boxes.IsEmpty());
+    QVERIFY(boxes.isEmpty());
     QVERIFY(QApplication::overrideCursor() == nullptr);
 }
 
@@ -145,7 +145,7 @@ void PrinterPanelTest::printerWithoutPapersSaysSo()
     DescribedPrinters printers(Printers());
     MsgBoxRecorder boxes;
     bool cursorDuringBox = true;
-    SetMsgBoxHook([&](const MsgBoxRecord& box) {
+    SetMsgBoxHook([&](const MsgBoxRecord&) {
         cursorDuringBox = QApplication::overrideCursor() != nullptr;
         boxes.Answer(vb::vbOK);
         return vb::vbOK;
@@ -161,10 +161,10 @@ void PrinterPanelTest::printerWithoutPapersSaysSo()
     // The box came through the hook; check its text with a recorder of its own.
     MsgBoxRecorder again;
     p.panel.FillPaperList();
-    QCOMPARE(again.Count(), 1);
-    QCOMPARE(again.Last().prompt, QStringLiteral("该打印机无有效的打印纸张大小"));
-    QCOMPARE(again.Last().title, QStringLiteral("打印"));
-    QCOMPARE(again.Last().icon(), vb::vbInformation);
+    QCOMPARE(again.size(), qsizetype(1));
+    QCOMPARE(again.last().prompt, QStringLiteral("该打印机无有效的打印纸张大小"));
+    QCOMPARE(again.last().title, QStringLiteral("打印"));
+    QCOMPARE(again.last().icon(), vb::vbInformation);
 }
 
 void PrinterPanelTest::choiceOutlivesTheDialog()
@@ -188,7 +188,7 @@ void PrinterPanelTest::noPrinterInstalled()
     QCOMPARE(p.printer->count(), 0);
     p.panel.SelectPrinter();
     QCOMPARE(p.paper->count(), 0);
-    QVERIFY(boxes.IsEmpty());
+    QVERIFY(boxes.isEmpty());
     QVERIFY(!p.panel.SelectPrinterNamed(QStringLiteral("Laser")));
 }
 

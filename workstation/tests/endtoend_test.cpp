@@ -1,5 +1,6 @@
 // The whole road: the workstation stand-in calls the real plug-in, which starts the real report
 // component through COM, on an installation of its own and the demo workstation.
+#include "msgboxrecorder.h"
 #include "ado/ado.h"
 #include "com/com.h"
 #include "connectworkstation.h"
@@ -82,7 +83,7 @@ class EndToEndTest : public QObject {
     QString component_;
     QString home_;
     PluginHost& host_ = installed_.Host();
-    QList<MsgBoxRecord> boxes_;
+    MsgBoxRecorder boxes_;
     QList<Shown> shown_;
     std::function<void(FormBase*)> drive_; // runs inside the report window's modal show
     std::function<void(FormBase*)> preview_; // runs inside the print preview's modal show
@@ -117,10 +118,6 @@ private slots:
         component_ = installed_.Component();
         home_ = installed_.Home();
 
-        SetMsgBoxHook([this](const MsgBoxRecord& box) {
-            boxes_ << box;
-            return vb::vbOK;
-        });
         FormBase::SetModalHook([this](FormBase* form) {
             Shown seen;
             seen.cursorLocked = cursor::IsLocked();
@@ -151,7 +148,6 @@ private slots:
 
     void cleanupTestCase()
     {
-        SetMsgBoxHook(nullptr);
         FormBase::SetModalHook(nullptr);
     }
 
@@ -519,6 +515,24 @@ private slots:
         QCOMPARE(boxes_.first().title, QStringLiteral("hostbridge"));
         QCOMPARE(boxes_.first().icon(), vb::vbExclamation);
         ExpectCursorFreedOnce();
+        QCOMPARE(CoApartmentDepth(), 0);
+    }
+
+    // An error raised while the window builds its controls reaches the workstation's user with its
+    // own text, through the bridge's box.
+    void unregisteredControlLibraryShowsItsErrorInTheBridgesBox()
+    {
+        const QString library = qEnvironmentVariable("BUILD_DIR") + QStringLiteral("/component/libhuebtn.so");
+        QString error;
+        QVERIFY2(SUCCEEDED(RunSelfRegistration(library, true, &error)), qPrintable(error));
+        const int result = Report(demo::StudyUid(2));
+        QVERIFY2(SUCCEEDED(RunSelfRegistration(library, false, &error)), qPrintable(error));
+        QCOMPARE(result, 1);
+        QVERIFY(shown_.isEmpty());
+        QCOMPARE(boxes_.size(), 1);
+        QVERIFY2(boxes_.first().prompt.contains(QStringLiteral("huebtn.qnhuebtn")), qPrintable(boxes_.first().prompt));
+        QVERIFY(!boxes_.first().prompt.contains(QStringLiteral("未知错误")));
+        QCOMPARE(boxes_.first().title, QStringLiteral("hostbridge"));
         QCOMPARE(CoApartmentDepth(), 0);
     }
 };

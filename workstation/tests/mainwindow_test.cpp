@@ -1,6 +1,7 @@
 // The main window: its study list from the workstation database and the Report command, which
 // runs the call sequence for the selected row with the typed user ID.
 #include "mainwindow.h"
+#include "msgboxrecorder.h"
 #include "makedemo.h"
 #include "pluginhost.h"
 #include "reportwindowwatcher.h"
@@ -26,7 +27,7 @@ private:
     QTemporaryDir tmp_;
     QString home_;
     QStringList lines_;
-    QStringList boxes_;
+    MsgBoxRecorder boxes_;
 };
 
 void MainWindowTest::initTestCase()
@@ -38,10 +39,6 @@ void MainWindowTest::initTestCase()
     home_ = tmp_.filePath("ws");
     QString error;
     QVERIFY2(demo::MakeDemo(home_, [](const QString&) {}, &error), qPrintable(error));
-    SetMsgBoxHook([this](const MsgBoxRecord& box) {
-        boxes_ << box.prompt;
-        return vb::vbOK;
-    });
 }
 
 void MainWindowTest::init()
@@ -96,7 +93,7 @@ void MainWindowTest::emptyListAsksForAStudy()
     QVERIFY(!window.LoadStudies(&error));
     QVERIFY(error.contains("DICOMdb.mdb"));
     window.findChild<QPushButton*>("ReportButton")->click();
-    QCOMPARE(boxes_, QStringList{"Select a study first."});
+    QCOMPARE(boxes_.Prompts(), QStringList{"Select a study first."});
     QVERIFY(lines_.isEmpty());
 }
 

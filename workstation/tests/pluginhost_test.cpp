@@ -1,5 +1,6 @@
 // The plug-in host against a fake plug-in: finding and loading it, the call sequence with its
 // arguments and CP936 strings, the output lines, and what counts as unexpected.
+#include "msgboxrecorder.h"
 #include "fakeplugin.h"
 #include "pluginhost.h"
 
@@ -61,17 +62,13 @@ private slots:
 private:
     QTemporaryDir tmp_;
     QStringList lines_;
-    QList<MsgBoxRecord> boxes_;
+    MsgBoxRecorder boxes_;
 };
 
 void PluginHostTest::initTestCase()
 {
     QVERIFY(tmp_.isValid());
     qputenv("REPCORE_REGISTRY", QFile::encodeName(tmp_.filePath("registry")));
-    SetMsgBoxHook([this](const MsgBoxRecord& box) {
-        boxes_ << box;
-        return vb::vbOK;
-    });
 }
 
 void PluginHostTest::init()

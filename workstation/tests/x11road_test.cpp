@@ -1,6 +1,7 @@
 // The report window's road on a real X server: key presses come from another client (xdotool),
 // so the hot keys go through the server's grabs. Another client in front keeps the keys from
 // acting and does not get them either; once the report window has closed it gets them again.
+#include "msgboxrecorder.h"
 #include "democontent.h"
 #include "forms/formbase.h"
 #include "forms/msgbox.h"
@@ -75,7 +76,7 @@ private:
 class X11RoadTest : public QObject {
     Q_OBJECT
     InstalledWorkstation installed_;
-    QList<MsgBoxRecord> boxes_;
+    MsgBoxRecorder boxes_;
     std::function<void(FormBase*)> drive_;
 
 private slots:
@@ -87,10 +88,6 @@ private slots:
             QSKIP("needs xdotool");
         QString error;
         QVERIFY2(installed_.SetUp(&error), qPrintable(error));
-        SetMsgBoxHook([this](const MsgBoxRecord& box) {
-            boxes_ << box;
-            return vb::vbOK;
-        });
         FormBase::SetModalHook([this](FormBase* form) {
             if (drive_ && form->objectName() == u"DataRecord")
                 drive_(form);
@@ -101,7 +98,6 @@ private slots:
 
     void cleanupTestCase()
     {
-        SetMsgBoxHook(nullptr);
         FormBase::SetModalHook(nullptr);
     }
 

@@ -7,6 +7,7 @@
 #include "gdi/system.h"
 #include "menu/trackpopup.h"
 #include "menuproxy.h"
+#include "reportwindowbag.h"
 #include "regsvr/selfregister.h"
 #include "win/wndproc.h"
 
@@ -26,19 +27,6 @@ namespace {
 
 const QString kProgIdText = QString::fromUtf16(qnmenu::kProgId);
 
-PropertyBag ReportWindowBag()
-{
-    PropertyBag bag;
-    bag.Write(QStringLiteral("ItemHeight"), int16_t(26), int16_t(24)).Check();
-    bag.Write(QStringLiteral("ColorLeft"), int32_t(0xD28E00), int32_t(0xFF8080)).Check();
-    bag.Write(QStringLiteral("ColorLeftSel"), int32_t(0xDBDBDB), int32_t(0xE0E0E0)).Check();
-    bag.Write(QStringLiteral("ColorRight"), int32_t(0xF0F0F0), int32_t(0xE0E0E0)).Check();
-    bag.Write(QStringLiteral("ColorRightSel"), int32_t(0xFFE8D0), int32_t(0x8080FF)).Check();
-    bag.Write(QStringLiteral("ColorForeSel"), int32_t(0x0000FF), int32_t(0xC00000)).Check();
-    bag.Write(QStringLiteral("BorderColor"), int32_t(0x804000), int32_t(0x800000)).Check();
-    bag.Write(QStringLiteral("BorderSytleSel"), int32_t(4), int32_t(1)).Check();
-    return bag;
-}
 
 // The items of the report window's "设置(S)" menu; "-" is a separator.
 const QStringList kSettingsMenu{

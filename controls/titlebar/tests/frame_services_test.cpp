@@ -1,5 +1,6 @@
 // The window frame services of the bar: the four rings and the procedure chain behind them,
 // Convert, the size limit, and DrawBG's tiling and its failure message.
+#include "msgboxrecorder.h"
 #include "titlebarfixture.h"
 
 #include "forms/msgbox.h"
@@ -101,17 +102,13 @@ QImage CodedTile(int w, int h)
 
 class FrameServicesTest : public QObject {
     Q_OBJECT
-    QList<MsgBoxRecord> boxes_;
+    MsgBoxRecorder boxes_;
 
 private slots:
     void initTestCase()
     {
         QString error;
         QVERIFY2(RegisterTitlebarLibrary(&error), qPrintable(error));
-        SetMsgBoxHook([this](const MsgBoxRecord& box) {
-            boxes_ << box;
-            return vb::vbOK;
-        });
     }
     void init()
     {

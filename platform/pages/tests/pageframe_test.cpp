@@ -1,6 +1,7 @@
 // The page frame's protocol (changed flags, OK / Cancel / Apply, the selection) with fake pages,
 // and the stock pages against a fake control.
 #include "activex/dispatchimpl.h"
+#include "msgboxrecorder.h"
 #include "com/vberror.h"
 #include "forms/msgbox.h"
 #include "pages/pageframe.h"
@@ -119,12 +120,7 @@ private slots:
     void init()
     {
         boxes_.clear();
-        SetMsgBoxHook([this](const MsgBoxRecord& box) {
-            boxes_.append(box.prompt);
-            return vb::vbOK;
-        });
     }
-    void cleanup() { SetMsgBoxHook({}); }
 
     void applyEnabledOnlyWhileSomePageIsChanged()
     {
@@ -382,7 +378,7 @@ private slots:
     }
 
 private:
-    QStringList boxes_;
+    MsgBoxRecorder boxes_;
 };
 
 QTEST_MAIN(PageFrameTest)

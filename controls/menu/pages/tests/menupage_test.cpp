@@ -5,7 +5,7 @@
 #include "controls/menu/menuproxy.h"
 #include "controls/menu/pages/menupage.h"
 #include "controls/menu/qnmenuids.h"
-#include "controls/titlebar/pages/tests/pagetestsupport.h"
+#include "pagetestsupport.h"
 #include "forms/fonts.h"
 #include "forms/formbase.h"
 #include "regsvr/selfregister.h"
@@ -21,52 +21,25 @@ using namespace qnmenu;
 
 namespace {
 
-class TestForm : public FormBase {
-public:
-    TestForm() { EnsureLoaded(); }
-    ~TestForm() override { UnloadBeforeDestroy(); }
-};
-
 const QList<DISPID> kOrder = {DISPID_SetFont, DISPID_ColSytleSel, DISPID_BorderSytleSel, DISPID_ItemHeight,
                               DISPID_BitmapWidth};
 
 // Two new menu controls on a form, the first seen through a recorder.
-struct Fixture {
-    Fixture()
-        : controls(&form)
-    {
-        QString error;
-        for (const char* name : {"UCqnmenu1", "UCqnmenu2"}) {
-            ControlSite* site = controls.AddNew(QString::fromUtf16(kProgId), QLatin1String(name),
-                                                QRect(0, 0, 915, 315), &error);
-            if (!site)
-                qFatal("menu control not created: %s", qPrintable(error));
-            menus.append(MenuProxy(DispatchRef(site->Control().Dispatch())));
-        }
-        recorder = new RecordingDispatch(menus[0].Ref().get());
-        first = MenuProxy(DispatchRef(recorder));
-        recorder->Release();
-    }
+struct Fixture : PageFixture<MenuProxy, MenuPage> {
+    Fixture() : PageFixture(kProgId, {"UCqnmenu1", "UCqnmenu2"}, QRect(0, 0, 915, 315)) {}
     void Show()
     {
         recorder->gets.clear();
-        page.SelectionChanged({first.Ref().get(), menus[1].Ref().get()});
+        PageFixture::Show();
     }
     void Apply()
     {
         recorder->puts.clear();
         page.ApplyChanges();
     }
-    QLineEdit* Text(const char* name) const { return page.findChild<QLineEdit*>(QLatin1String(name)); }
-    QComboBox* List(const char* name) const { return page.findChild<QComboBox*>(QLatin1String(name)); }
-    QCheckBox* SetFont() const { return page.findChild<QCheckBox*>(QStringLiteral("chkSetFont")); }
+    QCheckBox* SetFont() const { return Field<QCheckBox>("chkSetFont"); }
 
-    TestForm form;
-    ControlContainer controls;
-    QList<MenuProxy> menus;
-    RecordingDispatch* recorder = nullptr;
-    MenuProxy first;
-    MenuPage page;
+    QList<MenuProxy>& menus = items;
 };
 
 } // namespace
@@ -76,11 +49,8 @@ class MenuPageTest : public QObject {
 private slots:
     void initTestCase()
     {
-        qputenv("REPCORE_REGISTRY", registry_.path().toUtf8());
-        CoInitialize(nullptr);
-        RegisterFontSubstitutes();
         QString error;
-        QVERIFY2(SUCCEEDED(RunSelfRegistration(QStringLiteral(QNMENU_PATH), false, &error)), qPrintable(error));
+        QVERIFY2(RegisterControlLibrary(registry_.path(), QStringLiteral(QNMENU_PATH), &error), qPrintable(error));
     }
 
     void layout_data()
@@ -103,16 +73,7 @@ private slots:
         QTest::newRow("txtBorderSytleSel") << "txtBorderSytleSel" << QRect(120, 1680, 2775, 300) << "Combo1";
         QTest::newRow("txtColSytleSel") << "txtColSytleSel" << QRect(120, 2280, 2775, 300) << "Combo1";
     }
-    void layout()
-    {
-        QFETCH(QString, name);
-        QFETCH(QRect, twips);
-        QFETCH(QString, text);
-        MenuPage page;
-        QCOMPARE(page.Caption(), QStringLiteral("PropertyPagemenu"));
-        QCOMPARE(page.size(), QSize(395, 233));
-        CheckPageField(page, name, twips, text);
-    }
+    void layout() { CheckPageLayoutRow<MenuPage>(QStringLiteral("PropertyPagemenu")); }
 
     void listEntries()
     {
@@ -193,10 +154,10 @@ private slots:
         f.first.Ref().Put(property, int32_t(value));
         MsgBoxRecorder boxes;
         f.Show();
-        QCOMPARE(boxes.boxes.size(), 1);
-        QCOMPARE(boxes.boxes[0].prompt, vb::ErrorText(vb::kErrInvalidPropertyValue));
-        QCOMPARE(boxes.boxes[0].icon(), vb::vbCritical);
-        QCOMPARE(boxes.boxes[0].title, QStringLiteral("PropertyPagemenu"));
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].prompt, vb::ErrorText(vb::kErrInvalidPropertyValue));
+        QCOMPARE(boxes[0].icon(), vb::vbCritical);
+        QCOMPARE(boxes[0].title, QStringLiteral("PropertyPagemenu"));
         QCOMPARE(f.recorder->gets.last(), DISPID(property));
         QCOMPARE(f.List("txtBorderSytleSel")->currentText(), borderText);
         QCOMPARE(f.Text("txtItemHeight")->text(), QString());
@@ -214,7 +175,7 @@ private slots:
         f.Text("txtBitmapWidth")->setText(QStringLiteral("20"));
         MsgBoxRecorder boxes;
         f.Apply();
-        QVERIFY(boxes.boxes.isEmpty());
+        QVERIFY(boxes.isEmpty());
         QCOMPARE(f.recorder->puts, kOrder);
         QCOMPARE(f.first.SetFont(), true);
         QCOMPARE(f.first.ColSytleSel(), 3);
@@ -279,9 +240,9 @@ private slots:
         f.page.findChild<QLineEdit*>(field)->setText(text);
         MsgBoxRecorder boxes;
         f.Apply();
-        QCOMPARE(boxes.boxes.size(), 1);
-        QCOMPARE(boxes.boxes[0].prompt, vb::ErrorText(error));
-        QCOMPARE(boxes.boxes[0].icon(), vb::vbCritical);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].prompt, vb::ErrorText(error));
+        QCOMPARE(boxes[0].icon(), vb::vbCritical);
         QCOMPARE(f.recorder->puts.last(), DISPID(lastPut));
         QCOMPARE(f.first.SetFont(), true);
         QCOMPARE(f.first.ColSytleSel(), 2);
