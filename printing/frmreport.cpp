@@ -305,8 +305,8 @@ void Frmreport::Form_Resize()
     if (Width() > 4800) {
         pictool_->resize(width(), pictool_->height());
         picprview_->resize(vb::TwipsToPixels(inner - 240), picprview_->height());
-        if (QWidget* close = command4_ ? controls_.Site(QStringLiteral("command4"))->Control().Widget() : nullptr)
-            close->move(vb::TwipsToPixels(inner - kCommand4.width() - 200), close->y());
+        if (ControlSite* close = controls_.Site(QStringLiteral("command4")))
+            close->Move(inner - kCommand4.width() - 200, kCommand4.y(), kCommand4.width(), kCommand4.height());
     }
     if (Height() > 4000)
         picprview_->resize(picprview_->width(),
