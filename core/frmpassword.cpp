@@ -3,7 +3,7 @@
 #include "controls/skin/skinsequence.h"
 #include "forms/msgbox.h"
 #include "forms/vbcolor.h"
-#include "guardedhandler.h"
+#include "forms/guardedhandler.h"
 #include "mmain.h"
 #include "modadoconnect.h"
 #include "userpassword.h"

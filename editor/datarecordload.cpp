@@ -2,9 +2,10 @@
 // paint and unload.
 #include "datarecord.h"
 #include "formwidgets.h"
-#include "vbcontrols.h"
+#include "core/vbcontrols.h"
 
 #include "controls/skin/skinsequence.h"
+#include "core/departmentcode.h"
 #include "core/mmain.h"
 #include "core/modadoconnect.h"
 #include "core/modini.h"
@@ -17,7 +18,6 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QStringList>
 #include <QTableWidget>
@@ -49,20 +49,6 @@ void SetList(QComboBox* list, const QStringList& items, const QString& text)
     list->clear();
     list->addItems(items);
     SetTextOf(list, text);
-}
-
-// A department code that is a 32-bit whole number (digits with an optional sign, blanks around
-// it allowed), as its value; any other code has none.
-std::optional<int32_t> DepartmentCode(const QString& code)
-{
-    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
-    if (!number.match(code).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const qlonglong value = code.trimmed().toLongLong(&ok);
-    if (!ok || value < INT32_MIN || value > INT32_MAX)
-        return std::nullopt;
-    return int32_t(value);
 }
 
 // Runs one step of the load's later part; a step that fails is left and the load goes on.

@@ -3,7 +3,7 @@
 // the window makes to the list itself never do.
 #include "datarecord.h"
 #include "formwidgets.h"
-#include "vbcontrols.h"
+#include "core/vbcontrols.h"
 
 #include "core/modadoconnect.h"
 #include "core/reportcolumns.h"

@@ -4,7 +4,7 @@
 #include "editor/datarecord.h"
 #include "forms/msgbox.h"
 #include "forms/vbcolor.h"
-#include "core/guardedhandler.h"
+#include "forms/guardedhandler.h"
 #include "core/mmain.h"
 #include "core/modadoconnect.h"
 #include "core/modini.h"

@@ -1,7 +1,7 @@
 #include "frmprintset.h"
 
 #include "controls/skin/skinsequence.h"
-#include "core/guardedhandler.h"
+#include "forms/guardedhandler.h"
 #include "core/modadoconnect.h"
 #include "core/modini.h"
 #include "core/optionfiles.h"

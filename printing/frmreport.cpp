@@ -1,7 +1,7 @@
 #include "frmreport.h"
 
 #include "controls/skin/skinsequence.h"
-#include "core/guardedhandler.h"
+#include "forms/guardedhandler.h"
 #include "core/mmain.h"
 #include "core/modadoconnect.h"
 #include "core/openreport.h"

@@ -1,7 +1,7 @@
 #include "printerpanel.h"
 
 #include "fontchoicedialog.h"
-#include "core/guardedhandler.h"
+#include "forms/guardedhandler.h"
 #include "forms/msgbox.h"
 #include "forms/vbcolor.h"
 #include "print/currentprinter.h"

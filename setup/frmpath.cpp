@@ -1,6 +1,6 @@
 #include "frmpath.h"
 
-#include "guard.h"
+#include "forms/guardedhandler.h"
 
 #include "forms/fonts.h"
 #include "forms/vbcolor.h"
@@ -76,9 +76,9 @@ FrmPath::FrmPath(QLineEdit* target, const QString& folder, QWidget* parent)
     };
     connect(model_, &QAbstractItemModel::rowsInserted, this, keepInView);
     connect(model_, &QAbstractItemModel::layoutChanged, this, keepInView);
-    connect(drive1_, &QComboBox::currentIndexChanged, this, [this] { RunHandler([this] { Drive1_Change(); }); });
-    connect(command1_, &QPushButton::clicked, this, [this] { RunHandler([this] { Command1_Click(); }); });
-    connect(command2_, &QPushButton::clicked, this, [this] { RunHandler([this] { Unload(); }); });
+    connect(drive1_, &QComboBox::currentIndexChanged, this, [this] { RunGuarded([this] { Drive1_Change(); }); });
+    connect(command1_, &QPushButton::clicked, this, [this] { RunGuarded([this] { Command1_Click(); }); });
+    connect(command2_, &QPushButton::clicked, this, [this] { RunGuarded([this] { Unload(); }); });
 }
 
 FrmPath::~FrmPath()

@@ -1,7 +1,7 @@
 #include "frmpz.h"
 
 #include "frmpath.h"
-#include "guard.h"
+#include "forms/guardedhandler.h"
 #include "modreg.h"
 
 #include "activex/stdfontobject.h"
@@ -134,10 +134,10 @@ void Frmpz::BuildControls()
     save.SetColorTdown(kSaveActive);
     save.SetBordercolor(kSaveBorder);
 
-    controls_.Bind(QStringLiteral("buttonSave"), QStringLiteral("Click"), [this] { RunHandler([this] { buttonSave_Click(); }); });
-    controls_.Bind(QStringLiteral("qnbuttondll"), QStringLiteral("Click"), [this] { RunHandler([this] { qnbuttondll_Click(); }); });
+    controls_.Bind(QStringLiteral("buttonSave"), QStringLiteral("Click"), [this] { RunGuarded([this] { buttonSave_Click(); }); });
+    controls_.Bind(QStringLiteral("qnbuttondll"), QStringLiteral("Click"), [this] { RunGuarded([this] { qnbuttondll_Click(); }); });
     controls_.Bind(QStringLiteral("qnbuttonselect"), QStringLiteral("Click"),
-                   [this] { RunHandler([this] { qnbuttonselect_Click(); }); });
+                   [this] { RunGuarded([this] { qnbuttonselect_Click(); }); });
 }
 
 void Frmpz::Form_Load()

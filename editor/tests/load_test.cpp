@@ -11,7 +11,7 @@
 #include "core/modadoconnect.h"
 #include "editor/formwidgets.h"
 #include "editor/mhotkey.h"
-#include "editor/vbcontrols.h"
+#include "core/vbcontrols.h"
 #include "win/hotkey.h"
 #include "win/wndproc.h"
 

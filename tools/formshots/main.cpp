@@ -1,6 +1,9 @@
 // Writes a picture of each window of the component, on a temporary installation of its own, for a
 // look at what the user sees:  formshots OUTDIR [NAME ...]  (no names: every window).
+#include "catalog/catalogwindows.h"
+#include "catalog/grideditor.h"
 #include "core/frmabout.h"
+#include "core/modadoconnect.h"
 #include "core/frmjcpz.h"
 #include "editorfixture.h"
 #include "forms/fonts.h"
@@ -70,6 +73,30 @@ bool Dialog(const QString& file, const QString& openStatus = {})
     return Save(&form, file);
 }
 
+// A few rows of reference data, so the reference-data windows show what they hold.
+void AddReferenceData(EditorFixture& fixture)
+{
+    for (const char* sql :
+         {"insert into section values ('1', '放射科'), ('2', '心内科')",
+          "insert into doctor values ('d1', '刘医师', '2'), ('d2', '陈医师', '1')",
+          "insert into checkjs values ('1', '平扫'), ('2', '平扫+增强')", "insert into checkxl values ('1', 'T1加权')",
+          "insert into zymc (name, fl) values ('肺纹理增多', '肺'), ('心影增大', '心')",
+          "insert into bodypart (partid, partname, Modality) values (1, '胸部', 'CR'), (2, '腹部', 'CR')",
+          "insert into assortpart (assortname, partid) values ('正位', 1), ('侧位', 1), ('立位', 2)"})
+        fixture.Component().ExecReport(QString::fromUtf8(sql));
+}
+
+bool ReferenceWindow(CatalogWindow which, const QString& out)
+{
+    if (!gReportConn || !gReportConn->IsOpen())
+        OpenReportDatabase();
+    GridEditor window(CatalogSpec(which));
+    window.SetOpenStatus(QStringLiteral("CR"));
+    window.show();
+    window.EnsureLoaded();
+    return Save(&window, out + u'/' + window.objectName() + QStringLiteral(".png"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -92,12 +119,15 @@ int main(int argc, char** argv)
     RegisterFontSubstitutes();
     EditorFixture fixture;
 
-    const std::map<QString, std::function<bool()>> windows{
+    AddReferenceData(fixture);
+    std::map<QString, std::function<bool()>> windows{
         {QStringLiteral("report"), [&] { return ReportWindows(fixture, out); }},
         {QStringLiteral("about"), [&] { return Dialog<FrmAbout>(out + QStringLiteral("/about.png")); }},
         {QStringLiteral("parameters"),
          [&] { return Dialog<FrmJCpz>(out + QStringLiteral("/parameters.png"), QStringLiteral("CR")); }},
     };
+    for (int w = int(CatalogWindow::Departments); w <= int(CatalogWindow::Categories); ++w)
+        windows[CatalogSpec(CatalogWindow(w)).formName] = [w, &out] { return ReferenceWindow(CatalogWindow(w), out); };
     QStringList names = args.mid(1);
     if (names.isEmpty())
         for (const auto& [name, shoot] : windows)

@@ -35,20 +35,6 @@ const QStringList kSettingsMenu{
     QStringLiteral("医院名称设置"), QStringLiteral("机器名称设置"), QStringLiteral("项目设置"), QStringLiteral("-"),
     QStringLiteral("修改密码\tCtrl+P")};
 
-// A 16 x 16 icon: a coloured disc with a dark ring, transparent around it.
-vb::Picture Icon(QColor colour)
-{
-    QImage image(16, 16, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(colour.darker(180), 1.5));
-    p.setBrush(colour);
-    p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
-    p.end();
-    return vb::Picture::FromImage(image, vb::vbPicTypeIcon);
-}
-
 QRgb Rgb(COLORREF c)
 {
     return ColorRefToQColor(c).rgba();
@@ -118,7 +104,7 @@ private slots:
         const QList<QColor> colours{QColor(0x2E, 0x7D, 0x32), QColor(0x15, 0x65, 0xC0), QColor(0xEF, 0x6C, 0x00),
                                     QColor(0x6A, 0x1B, 0x9A), QColor(0xC6, 0x28, 0x28)};
         for (int i = 0; i < tags.size(); ++i) {
-            auto added = images_.ListImages().Add(0, QString(), Icon(colours[i]));
+            auto added = images_.ListImages().Add(0, QString(), vb::DiscIcon(colours[i]));
             QVERIFY(added.ok());
             (*added)->SetTag(tags[i]);
         }
