@@ -211,7 +211,8 @@ void Frmreport::Form_Load()
     SetWindowState(2);
     renderer_.HospitalName = gHospitalName;
 
-    if (!LoadReport()) {
+    reportLoaded_ = LoadReport();
+    if (!reportLoaded_) {
         // Nothing to print or page through.
         cmdPrint_.SetEnabled(false);
         cpageup_.SetEnabled(false);
@@ -227,6 +228,7 @@ void Frmreport::Form_Load()
         cpagedown_.SetEnabled(false);
         ShowPageCount();
     }
+    EnableForLayout();
     scrolling_->Layout();
 }
 
@@ -352,8 +354,18 @@ void Frmreport::BackToFirstPage()
         cpagedown_.SetEnabled(false);
         ShowPageCount();
     }
+    EnableForLayout();
     scrolling_->ToOrigin();
     scrolling_->Layout();
+}
+
+void Frmreport::EnableForLayout()
+{
+    // A layout that cannot be drawn has said so once; the layout dialog stays open to repair it.
+    const bool usable = reportLoaded_ && renderer_.InvalidKey.isEmpty();
+    cmdPrint_.SetEnabled(usable);
+    if (!usable)
+        cpagedown_.SetEnabled(false);
 }
 
 void Frmreport::Combosf_Click(int index)
@@ -371,6 +383,13 @@ void Frmreport::Combosf_Click(int index)
 
 void Frmreport::CmdPrintSet_Click()
 {
+    if (!reportLoaded_) {
+        // No report to draw: the dialog still edits the layout.
+        Frmprintset settings;
+        settings.SetOpenStatus(openStatus_);
+        settings.ShowModal();
+        return;
+    }
     cmdPrintSet_.SetEnabled(false);
     {
         Frmprintset settings;

@@ -62,6 +62,7 @@ private slots:
     void printsEveryPage();
     void failedLoad_data();
     void failedLoad();
+    void unusableLayoutIsRepairedFromThePreview();
 };
 
 void FrmreportTest::zoomText_data()
@@ -265,6 +266,31 @@ void FrmreportTest::failedLoad()
     QVERIFY(!preview->Button(QStringLiteral("Cpageup")).Enabled());
     QVERIFY(!preview->Button(QStringLiteral("Cpagedown")).Enabled());
     QVERIFY(preview->Button(QStringLiteral("CmdPrintSet")).Enabled());
+}
+
+void FrmreportTest::unusableLayoutIsRepairedFromThePreview()
+{
+    PrintingFixture fixture;
+    fixture.ShowReport(Report(100));
+    QVERIFY(WriteIni(QStringLiteral("parameter"), QStringLiteral("bTop"), QStringLiteral("abc"), OptionsFile(QStringLiteral("CT"))));
+    auto preview = Open(fixture);
+    QCOMPARE(fixture.Boxes().Prompts(),
+             QStringList{QStringLiteral("打印配置文件options_CT.ini中bTop的值无效，请在报告打印设置中修改")});
+    QVERIFY(preview->PagePicture().isNull());
+    QVERIFY(!preview->Button(QStringLiteral("CmdPrint")).Enabled());
+    QVERIFY(!preview->Button(QStringLiteral("Cpagedown")).Enabled());
+    ModalDriver driver([](FormBase* form) {
+        if (auto* dialog = qobject_cast<Frmprintset*>(form)) {
+            dialog->Box(QStringLiteral("Ttop"))->setText(QStringLiteral("36"));
+            dialog->buttonSave_Click();
+        }
+        return 0;
+    });
+    preview->CmdPrintSet_Click();
+    QCOMPARE(fixture.Boxes().size(), qsizetype(1));
+    QVERIFY(!preview->PagePicture().isNull());
+    QVERIFY(preview->Button(QStringLiteral("CmdPrint")).Enabled());
+    QVERIFY(preview->Button(QStringLiteral("Cpagedown")).Enabled());
 }
 
 QTEST_MAIN(FrmreportTest)
