@@ -10,6 +10,7 @@
 #include "forms/vbcolor.h"
 #include "print/currentprinter.h"
 #include "print/printercatalog.h"
+#include "text/cp936.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 
 namespace {
 
@@ -485,11 +487,12 @@ bool Frmprintset::ValidateSettings()
 
 bool Frmprintset::SaveSettings()
 {
-    const QString file = File();
-    QString failed;
+    struct Entry {
+        QString section, key, value;
+    };
+    QList<Entry> entries;
     auto write = [&](const QString& section, const QString& key, const QString& value) {
-        if (failed.isEmpty() && !WriteIni(section, key, value, file))
-            failed = file;
+        entries.append({section, key, value});
     };
     const QString p = QStringLiteral("parameter");
     for (const NumberBox& box : kNumberBoxes)
@@ -526,8 +529,17 @@ bool Frmprintset::SaveSettings()
         write(QStringLiteral("rptxm"), QStringLiteral("xm%1").arg(n), set ? QString::number(k) : QString());
         write(QStringLiteral("rptxm"), QStringLiteral("id%1").arg(n), set ? list->itemData(k).toString() : QString());
     }
-    if (!failed.isEmpty()) {
-        MsgBox(QStringLiteral("无法写入文件") + QDir::toNativeSeparators(failed) + QStringLiteral("，打印设置没有保存"),
+    // A text the file's code page cannot hold fails before anything is written.
+    const QString file = File();
+    bool written = std::all_of(entries.begin(), entries.end(),
+                               [](const Entry& e) { return ansi::Encode(e.value).has_value(); });
+    for (const Entry& e : entries) {
+        if (!written)
+            break;
+        written = WriteIni(e.section, e.key, e.value, file);
+    }
+    if (!written) {
+        MsgBox(QStringLiteral("无法写入文件") + QDir::toNativeSeparators(file) + QStringLiteral("，打印设置没有保存"),
                vb::vbCritical, kErrorTitle);
         return false;
     }

@@ -211,7 +211,8 @@ void Frmreport::Form_Load()
     SetWindowState(2);
     renderer_.HospitalName = gHospitalName;
 
-    if (!LoadReport()) {
+    reportLoaded_ = LoadReport();
+    if (!reportLoaded_) {
         // Nothing to print or page through.
         cmdPrint_.SetEnabled(false);
         cpageup_.SetEnabled(false);
@@ -227,6 +228,7 @@ void Frmreport::Form_Load()
         cpagedown_.SetEnabled(false);
         ShowPageCount();
     }
+    EnableForLayout();
     scrolling_->Layout();
 }
 
@@ -305,8 +307,8 @@ void Frmreport::Form_Resize()
     if (Width() > 4800) {
         pictool_->resize(width(), pictool_->height());
         picprview_->resize(vb::TwipsToPixels(inner - 240), picprview_->height());
-        if (QWidget* close = command4_ ? controls_.Site(QStringLiteral("command4"))->Control().Widget() : nullptr)
-            close->move(vb::TwipsToPixels(inner - kCommand4.width() - 200), close->y());
+        if (ControlSite* close = controls_.Site(QStringLiteral("command4")))
+            close->Move(inner - kCommand4.width() - 200, kCommand4.y(), kCommand4.width(), kCommand4.height());
     }
     if (Height() > 4000)
         picprview_->resize(picprview_->width(),
@@ -352,8 +354,18 @@ void Frmreport::BackToFirstPage()
         cpagedown_.SetEnabled(false);
         ShowPageCount();
     }
+    EnableForLayout();
     scrolling_->ToOrigin();
     scrolling_->Layout();
+}
+
+void Frmreport::EnableForLayout()
+{
+    // A layout that cannot be drawn has said so once; the layout dialog stays open to repair it.
+    const bool usable = reportLoaded_ && renderer_.InvalidKey.isEmpty();
+    cmdPrint_.SetEnabled(usable);
+    if (!usable)
+        cpagedown_.SetEnabled(false);
 }
 
 void Frmreport::Combosf_Click(int index)
@@ -371,6 +383,13 @@ void Frmreport::Combosf_Click(int index)
 
 void Frmreport::CmdPrintSet_Click()
 {
+    if (!reportLoaded_) {
+        // No report to draw: the dialog still edits the layout.
+        Frmprintset settings;
+        settings.SetOpenStatus(openStatus_);
+        settings.ShowModal();
+        return;
+    }
     cmdPrintSet_.SetEnabled(false);
     {
         Frmprintset settings;

@@ -49,6 +49,7 @@ private:
     void AfterPageRun();
     void BackToFirstPage();
     void ShowPageCount();
+    void EnableForLayout();
 
     const OpenReport* report_;
     QString openStatus_;
@@ -62,6 +63,7 @@ private:
     std::unique_ptr<PreviewScrolling> scrolling_;
     HueButtonProxy cpageup_, cpagedown_, cmdPrintSet_, cmdPrint_, command4_;
     int barHeight_ = 0; // twips
+    bool reportLoaded_ = false;
 };
 
 // The zoom as the list writes it: zoom x 100 in single precision, at most seven significant

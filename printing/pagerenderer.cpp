@@ -104,21 +104,23 @@ PageRenderer::Metrics PageRenderer::SetPageMetrics(float z, Mode mode) const
 {
     Metrics m;
     const PrintLayout& v = Layout;
-    if (mode == Print)
-        z = 1;
-    m.W = RoundEven(Wp * double(z));
-    m.H = RoundEven(Hp * double(z));
-    m.L = RoundEven(v.bLeft * z);
-    m.R = RoundEven(v.bRight * z);
-    m.T = RoundEven(v.bTop * z);
-    m.B = RoundEven(v.bBotton * z);
-    m.hjj = v.hjj * z;
-    m.hjj2 = v.hjj2 * z;
-    for (size_t i = 0; i < 4; ++i)
-        m.djj[i] = v.djj[i] * z;
-    m.picW = v.PicWidth * z;
-    m.picH = v.PicHeight * z;
-    m.slack = 10 * z;
+    m.W = float(Wp);
+    m.H = float(Hp);
+    m.L = float(RoundEven(v.bLeft));
+    m.R = float(RoundEven(v.bRight));
+    m.T = float(RoundEven(v.bTop));
+    m.B = float(RoundEven(v.bBotton));
+    m.hjj = v.hjj;
+    m.hjj2 = v.hjj2;
+    m.djj = v.djj;
+    m.picW = v.PicWidth;
+    m.picH = v.PicHeight;
+    m.slack = 10;
+    if (mode == Preview) {
+        for (float* f : {&m.W, &m.H, &m.L, &m.R, &m.T, &m.B, &m.hjj, &m.hjj2, &m.djj[0], &m.djj[1], &m.djj[2], &m.djj[3],
+                         &m.picW, &m.picH, &m.slack})
+            *f *= z;
+    }
     return m;
 }
 
@@ -379,7 +381,7 @@ bool PageRenderer::RenderReport(Mode mode, int pageWanted, const SurfaceFor& sur
     }
     PageCounter = 1;
     m_ = SetPageMetrics(PreviewZoom, mode);
-    DrawingSurface* surface = surfaceFor(m_.W, m_.H);
+    DrawingSurface* surface = surfaceFor(RoundEven(m_.W), RoundEven(m_.H));
     if (!surface)
         return false;
     DrawingSurface& s = *surface;

@@ -24,7 +24,7 @@ class DrawingSurface;
 class PageRenderer {
 public:
     enum Mode { Print, Preview };
-    // Gives the surface of a run, sized W x H points; null stops the run.
+    // Gives the surface of a run, sized W x H points (rounded); null stops the run.
     using SurfaceFor = std::function<DrawingSurface*(int W, int H)>;
 
     // Inputs of the window.
@@ -57,8 +57,10 @@ public:
     bool PrintReport();
 
     // The geometry of a run.
+    // Print: the page and the margins in whole points. Preview: exactly those times the zoom
+    // (not rounded again), so that the preview breaks lines and pages where the print does.
     struct Metrics {
-        int W = 0, H = 0, L = 0, R = 0, T = 0, B = 0;
+        float W = 0, H = 0, L = 0, R = 0, T = 0, B = 0;
         float hjj = 0, hjj2 = 0, picW = 0, picH = 0, slack = 10;
         std::array<float, 4> djj{};
         double X(int column) const { return L + (column - 1) * double(W - L - R) / 4; }

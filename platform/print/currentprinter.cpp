@@ -66,6 +66,7 @@ bool PrinterState::Select(const QString& deviceName)
     printer_ = std::move(printer);
     name_ = deviceName;
     printer_->setFullPage(false);
+    // The printer's own paper, even one it does not list among its sizes.
     paper_ = 0;
     const uint16_t start = catalog.DefaultPaper(deviceName);
     if (start == 0 || !SetPaperSize(start))

@@ -50,6 +50,7 @@ QPainter& PainterSurface::Painter()
 void PainterSurface::FontChanged()
 {
     fontDirty_ = true;
+    measureDirty_ = true;
 }
 
 // The font of the current settings, sized for the device.
@@ -74,14 +75,52 @@ const QFont& PainterSurface::CurrentFont()
     return qfont_;
 }
 
+namespace {
+
+// Text is measured on one device of a printer's resolution for every target, so that the
+// preview's picture breaks lines and pages where the printer does, at any zoom.
+constexpr int kMeasureDpi = 1200;
+constexpr double kMeasurePoints = 10;
+
+QPaintDevice* MeasureDevice()
+{
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        const int dpm = qRound(kMeasureDpi / 0.0254);
+        image.setDotsPerMeterX(dpm);
+        image.setDotsPerMeterY(dpm);
+        return image;
+    }();
+    return &device;
+}
+
+} // namespace
+
 double PainterSurface::TextWidth(const QString& text)
 {
-    return QFontMetricsF(CurrentFont(), device_).horizontalAdvance(text) / Scale();
+    return QFontMetricsF(MeasureFont(), MeasureDevice()).horizontalAdvance(text) * MeasureScale();
 }
 
 double PainterSurface::TextHeight(const QString&)
 {
-    return QFontMetricsF(CurrentFont(), device_).height() / Scale();
+    return QFontMetricsF(MeasureFont(), MeasureDevice()).height() * MeasureScale();
+}
+
+// The font at one reference size: measures grow exactly with the size, as the preview's zoom does.
+const QFont& PainterSurface::MeasureFont()
+{
+    if (measureDirty_) {
+        PrintFont reference = Font();
+        reference.size = kMeasurePoints;
+        measureFont_ = MakeFont(reference);
+        measureDirty_ = false;
+    }
+    return measureFont_;
+}
+
+double PainterSurface::MeasureScale() const
+{
+    return 72.0 / kMeasureDpi * Font().size / kMeasurePoints;
 }
 
 void PainterSurface::DrawText(float x, float y, const QString& text)

@@ -1,6 +1,8 @@
 // The drawing surface over a QPainter: on a QPrinter (a print job, begun by the first drawing) or
 // on a QImage (a preview picture, which keeps what is drawn). Coordinates are points; the device
-// gets them times its dpi / 72. Windows face names map to this system's fonts (宋体 -> AR PL UMing,
+// gets them times its dpi / 72. Text is measured alike for every device and every size (at a
+// printer's resolution, growing exactly with the font size), so a preview at any zoom breaks its
+// lines where the print does. Windows face names map to this system's fonts (宋体 -> AR PL UMing,
 // 黑体 -> WenQuanYi Micro Hei), so a PDF carries the Chinese text.
 #pragma once
 
@@ -42,6 +44,8 @@ protected:
 private:
     QPainter& Painter();
     const QFont& CurrentFont();
+    const QFont& MeasureFont();
+    double MeasureScale() const;
     double Scale() const { return scale_; }
 
     QPaintDevice* device_;
@@ -51,4 +55,6 @@ private:
     QFont qfont_;
     double scale_ = 1; // device pixels per point
     bool fontDirty_ = true;
+    QFont measureFont_;
+    bool measureDirty_ = true;
 };

@@ -5,10 +5,12 @@
 #include "frmprintset.h"
 #include "print/currentprinter.h"
 #include "printingfixture.h"
+#include "readonlyfolder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -57,6 +59,7 @@ private slots:
     void printerCheckComesFirst();
     void switchToTypeWithoutFile();
     void switchToTypeWithoutItems();
+    void failedWriteKeepsTheDialogOpen_data();
     void failedWriteKeepsTheDialogOpen();
     void noPrinterInstalled();
     void fewerItemsThanSlots();
@@ -68,7 +71,7 @@ void FrmprintsetTest::loadShowsTheStoredLayout()
 {
     PrintingFixture fixture;
     auto dialog = Open();
-    QVERIFY2(fixture.Boxes().IsEmpty(), qPrintable(fixture.Boxes().Last().prompt));
+    QVERIFY2(fixture.Boxes().isEmpty(), qPrintable(fixture.Boxes().Prompts().join(u' ')));
     QCOMPARE(dialog->CboModality()->currentText(), QStringLiteral("CT"));
     QCOMPARE(dialog->CboModality()->count(), 4);
     QCOMPARE(dialog->Box(QStringLiteral("Ttop"))->text(), QStringLiteral("40"));
@@ -120,7 +123,7 @@ void FrmprintsetTest::slotItems()
     auto dialog = Open();
     QCOMPARE(dialog->Comboxm(12)->currentIndex(), selected);
     dialog->buttonSave_Click();
-    QVERIFY2(fixture.Boxes().IsEmpty(), qPrintable(fixture.Boxes().Last().prompt));
+    QVERIFY2(fixture.Boxes().isEmpty(), qPrintable(fixture.Boxes().Prompts().join(u' ')));
     QCOMPARE(Read(kRptxm, QStringLiteral("xm13")), saved);
     QCOMPARE(Read(kRptxm, QStringLiteral("id13")), saved.isEmpty() ? QString() : QStringLiteral("2"));
 }
@@ -154,7 +157,7 @@ void FrmprintsetTest::saveWithoutChangeKeepsEveryValue()
     const PrintLayoutFile before = PrintLayoutFile::Read(OptionsFile(QStringLiteral("CT")));
     auto dialog = Open();
     dialog->buttonSave_Click();
-    QVERIFY2(fixture.Boxes().IsEmpty(), qPrintable(fixture.Boxes().Last().prompt));
+    QVERIFY2(fixture.Boxes().isEmpty(), qPrintable(fixture.Boxes().Prompts().join(u' ')));
     const PrintLayoutFile after = PrintLayoutFile::Read(OptionsFile(QStringLiteral("CT")));
     for (const char* section : {"parameter", "font1", "font5", "font9", "rptxm"})
         for (const char* key : {"bTop", "hjj2", "djj3", "PicWidth", "Zoom", "bpic", "bjy", "LineColor", "rpthead", "rptfoot",
@@ -219,14 +222,14 @@ void FrmprintsetTest::checks()
     dialog->Box(box)->setText(text);
     dialog->buttonSave_Click();
     if (message.isEmpty()) {
-        QVERIFY2(fixture.Boxes().IsEmpty(), qPrintable(fixture.Boxes().Last().prompt));
+        QVERIFY2(fixture.Boxes().isEmpty(), qPrintable(fixture.Boxes().Prompts().join(u' ')));
         QCOMPARE(Read(QStringLiteral("parameter"), QStringLiteral("bTop")), text.trimmed());
         return;
     }
-    QCOMPARE(fixture.Boxes().Count(), 1);
-    QCOMPARE(fixture.Boxes().Last().prompt, message);
-    QCOMPARE(fixture.Boxes().Last().title, QStringLiteral("错误"));
-    QCOMPARE(fixture.Boxes().Last().icon(), vb::vbCritical);
+    QCOMPARE(fixture.Boxes().size(), qsizetype(1));
+    QCOMPARE(fixture.Boxes().last().prompt, message);
+    QCOMPARE(fixture.Boxes().last().title, QStringLiteral("错误"));
+    QCOMPARE(fixture.Boxes().last().icon(), vb::vbCritical);
     QCOMPARE(Bytes(OptionsFile(QStringLiteral("CT"))), before);
     QVERIFY(dialog->IsLoaded() && dialog->isVisible());
     QCOMPARE(dialog->focusWidget() ? dialog->focusWidget()->objectName() : QString(),
@@ -242,14 +245,14 @@ void FrmprintsetTest::printerCheckComesFirst()
     dialog->Box(QStringLiteral("Ttop"))->setText(QString());
     dialog->Panel().Combos().cboPrinter->setCurrentIndex(-1);
     dialog->buttonSave_Click();
-    QCOMPARE(fixture.Boxes().Count(), 1);
-    QCOMPARE(fixture.Boxes().Last().prompt, QStringLiteral("请选择正确的打印机"));
-    QCOMPARE(fixture.Boxes().Last().title, QStringLiteral("设置错误"));
-    fixture.Boxes().Clear();
+    QCOMPARE(fixture.Boxes().size(), qsizetype(1));
+    QCOMPARE(fixture.Boxes().last().prompt, QStringLiteral("请选择正确的打印机"));
+    QCOMPARE(fixture.Boxes().last().title, QStringLiteral("设置错误"));
+    fixture.Boxes().clear();
     dialog->Panel().Combos().cboPrinter->setCurrentIndex(0);
     dialog->Panel().Combos().ComboQuality->setCurrentIndex(-1);
     dialog->buttonSave_Click();
-    QCOMPARE(fixture.Boxes().Last().prompt, QStringLiteral("请选择正确的打印质量设置"));
+    QCOMPARE(fixture.Boxes().last().prompt, QStringLiteral("请选择正确的打印质量设置"));
 }
 
 void FrmprintsetTest::switchToTypeWithoutFile()
@@ -261,7 +264,7 @@ void FrmprintsetTest::switchToTypeWithoutFile()
     const int mr = dialog->CboModality()->findText(QStringLiteral("MR"));
     dialog->CboModality()->setCurrentIndex(mr);
     dialog->CboModality_Click(mr);
-    QCOMPARE(fixture.Boxes().Last().prompt, QStringLiteral("MR对应的配置文件丢失，不能进行打印设置操作"));
+    QCOMPARE(fixture.Boxes().last().prompt, QStringLiteral("MR对应的配置文件丢失，不能进行打印设置操作"));
     QCOMPARE(dialog->CboModality()->currentText(), QStringLiteral("CT"));
     QCOMPARE(dialog->Comboxm(3)->currentIndex(), 7);
     QCOMPARE(dialog->Box(QStringLiteral("Ttop"))->text(), QStringLiteral("40"));
@@ -275,7 +278,7 @@ void FrmprintsetTest::switchToTypeWithoutItems()
     const int mr = dialog->CboModality()->findText(QStringLiteral("MR"));
     dialog->CboModality()->setCurrentIndex(mr);
     dialog->CboModality_Click(mr);
-    QVERIFY(fixture.Boxes().IsEmpty());
+    QVERIFY(fixture.Boxes().isEmpty());
     for (int k = 0; k < 28; ++k) {
         QCOMPARE(dialog->Comboxm(k)->count(), 1);
         QCOMPARE(dialog->Comboxm(k)->currentIndex(), -1);
@@ -285,30 +288,47 @@ void FrmprintsetTest::switchToTypeWithoutItems()
     QCOMPARE(Read(kRptxm, QStringLiteral("xm1")), QStringLiteral("1"));
 }
 
+void FrmprintsetTest::failedWriteKeepsTheDialogOpen_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("a read-only option folder") << "folder";
+    QTest::newRow("a character the file's code page cannot hold") << "text";
+}
+
 void FrmprintsetTest::failedWriteKeepsTheDialogOpen()
 {
+    QFETCH(QString, cause);
     PrintingFixture fixture;
     auto dialog = Open();
     dialog->show();
-    // A character the file's code page cannot hold cannot be written.
-    dialog->Box(QStringLiteral("Txtfoot"))->setText(QStringLiteral("签名有效😀"));
+    const QString file = OptionsFile(QStringLiteral("CT"));
+    const QByteArray before = Bytes(file);
+    std::unique_ptr<ReadOnlyFolder> readOnly;
+    if (cause == "folder") {
+        readOnly = std::make_unique<ReadOnlyFolder>(QFileInfo(file).absolutePath());
+        if (!readOnly->Holds())
+            QSKIP(qPrintable(readOnly->Failure()));
+    } else {
+        dialog->Box(QStringLiteral("Txtfoot"))->setText(QStringLiteral("签名有效😀"));
+    }
     dialog->buttonSave_Click();
-    QCOMPARE(fixture.Boxes().Count(), 1);
-    QCOMPARE(fixture.Boxes().Last().prompt, QStringLiteral("无法写入文件") + OptionsFile(QStringLiteral("CT")) +
-                                                QStringLiteral("，打印设置没有保存"));
-    QCOMPARE(fixture.Boxes().Last().icon(), vb::vbCritical);
+    QCOMPARE(fixture.Boxes().size(), qsizetype(1));
+    QCOMPARE(fixture.Boxes().last().prompt, QStringLiteral("无法写入文件") + file + QStringLiteral("，打印设置没有保存"));
+    QCOMPARE(fixture.Boxes().last().icon(), vb::vbCritical);
+    QCOMPARE(fixture.Boxes().last().title, QStringLiteral("错误"));
     QVERIFY(dialog->IsLoaded() && dialog->isVisible());
+    QCOMPARE(Bytes(file), before); // nothing of the save reached the file
 }
 
 void FrmprintsetTest::noPrinterInstalled()
 {
     PrintingFixture fixture(QList<DescribedPrinter>{});
     auto dialog = Open();
-    QVERIFY(fixture.Boxes().IsEmpty());
+    QVERIFY(fixture.Boxes().isEmpty());
     QCOMPARE(dialog->Panel().Combos().cboPrinter->count(), 0);
     QCOMPARE(dialog->Panel().Combos().ComboPaper->count(), 0);
     dialog->buttonSave_Click();
-    QCOMPARE(fixture.Boxes().Last().prompt, QStringLiteral("请选择正确的打印机"));
+    QCOMPARE(fixture.Boxes().last().prompt, QStringLiteral("请选择正确的打印机"));
 }
 
 void FrmprintsetTest::fewerItemsThanSlots()
@@ -316,7 +336,7 @@ void FrmprintsetTest::fewerItemsThanSlots()
     PrintingFixture fixture;
     fixture.Component().ExecReport(QStringLiteral("delete from bgxm where bglx = 'CT' and xmid > '20'"));
     auto dialog = Open();
-    QVERIFY(fixture.Boxes().IsEmpty());
+    QVERIFY(fixture.Boxes().isEmpty());
     QCOMPARE(dialog->Comboxm(0)->count(), 21);
     QCOMPARE(dialog->Comboxm(20)->currentIndex(), -1); // xm21 = 23 is not listed
     QCOMPARE(dialog->Comboxm(0)->itemData(20).toInt(), 17);
@@ -345,11 +365,11 @@ void FrmprintsetTest::unusableFileOpensForRepair()
     Write(section, key, value);
     const QByteArray before = Bytes(OptionsFile(QStringLiteral("CT")));
     auto dialog = Open();
-    QVERIFY(fixture.Boxes().IsEmpty());
+    QVERIFY(fixture.Boxes().isEmpty());
     if (section == "parameter")
         QCOMPARE(dialog->Box(key == "bTop" ? QStringLiteral("Ttop") : QStringLiteral("Tdjj3"))->text(), value);
     dialog->buttonSave_Click();
-    QCOMPARE(fixture.Boxes().Last().prompt, message);
+    QCOMPARE(fixture.Boxes().last().prompt, message);
     QCOMPARE(Bytes(OptionsFile(QStringLiteral("CT"))), before);
 }
 

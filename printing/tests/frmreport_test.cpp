@@ -62,6 +62,7 @@ private slots:
     void printsEveryPage();
     void failedLoad_data();
     void failedLoad();
+    void unusableLayoutIsRepairedFromThePreview();
 };
 
 void FrmreportTest::zoomText_data()
@@ -125,7 +126,7 @@ void FrmreportTest::onePageReport()
     PrintingFixture fixture;
     fixture.ShowReport(Report(3));
     auto preview = Open(fixture);
-    QVERIFY(fixture.Boxes().IsEmpty());
+    QVERIFY(fixture.Boxes().isEmpty());
     QCOMPARE(preview->Labelpagecount()->text(), QStringLiteral("共 1 页"));
     QVERIFY(!preview->Button(QStringLiteral("Cpageup")).Enabled());
     QVERIFY(!preview->Button(QStringLiteral("Cpagedown")).Enabled());
@@ -160,7 +161,7 @@ void FrmreportTest::pagingThroughALongReport()
     QCOMPARE(preview->Renderer().ShownPage, 1);
     QVERIFY(!preview->Button(QStringLiteral("Cpageup")).Enabled());
     QVERIFY(preview->Button(QStringLiteral("Cpagedown")).Enabled());
-    QVERIFY(fixture.Boxes().IsEmpty());
+    QVERIFY(fixture.Boxes().isEmpty());
 }
 
 void FrmreportTest::rightButtonDoesNothing()
@@ -212,7 +213,7 @@ void FrmreportTest::layoutDialogChangeShowsInPreview()
     });
     preview->CmdPrintSet_Click();
     QCOMPARE(driver.Shown(), QStringList{QStringLiteral("Frmprintset")});
-    QVERIFY2(fixture.Boxes().IsEmpty(), qPrintable(fixture.Boxes().Last().prompt));
+    QVERIFY2(fixture.Boxes().isEmpty(), qPrintable(fixture.Boxes().Prompts().join(u' ')));
     QCOMPARE(ReadIni(QStringLiteral("parameter"), QStringLiteral("Zoom"), {}, OptionsFile(QStringLiteral("CT"))), QStringLiteral("0.75"));
     QCOMPARE(preview->Combosf()->currentText(), QStringLiteral("75%"));
     QCOMPARE(preview->Renderer().ShownPage, 1);
@@ -230,7 +231,7 @@ void FrmreportTest::printsEveryPage()
     fixture.ShowReport(Report(100));
     auto preview = Open(fixture);
     preview->CmdPrint_Click();
-    QVERIFY(fixture.Boxes().IsEmpty());
+    QVERIFY(fixture.Boxes().isEmpty());
     // The label and the buttons stay; the preview's count is not taken from the print.
     QCOMPARE(preview->Labelpagecount()->text(), QStringLiteral("共   页"));
     QCOMPARE(preview->Renderer().TotalPages, 0);
@@ -255,16 +256,41 @@ void FrmreportTest::failedLoad()
     PrintingFixture fixture;
     fixture.SetShownKey(key);
     auto preview = Open(fixture);
-    QCOMPARE(fixture.Boxes().Count(), 1);
-    QCOMPARE(fixture.Boxes().Last().prompt, message);
-    QCOMPARE(fixture.Boxes().Last().title, QStringLiteral("错误"));
-    QCOMPARE(fixture.Boxes().Last().icon(), vb::vbCritical);
+    QCOMPARE(fixture.Boxes().size(), qsizetype(1));
+    QCOMPARE(fixture.Boxes().last().prompt, message);
+    QCOMPARE(fixture.Boxes().last().title, QStringLiteral("错误"));
+    QCOMPARE(fixture.Boxes().last().icon(), vb::vbCritical);
     QCOMPARE(preview->Combosf()->count(), 0);
     QVERIFY(preview->PagePicture().isNull());
     QVERIFY(!preview->Button(QStringLiteral("CmdPrint")).Enabled());
     QVERIFY(!preview->Button(QStringLiteral("Cpageup")).Enabled());
     QVERIFY(!preview->Button(QStringLiteral("Cpagedown")).Enabled());
     QVERIFY(preview->Button(QStringLiteral("CmdPrintSet")).Enabled());
+}
+
+void FrmreportTest::unusableLayoutIsRepairedFromThePreview()
+{
+    PrintingFixture fixture;
+    fixture.ShowReport(Report(100));
+    QVERIFY(WriteIni(QStringLiteral("parameter"), QStringLiteral("bTop"), QStringLiteral("abc"), OptionsFile(QStringLiteral("CT"))));
+    auto preview = Open(fixture);
+    QCOMPARE(fixture.Boxes().Prompts(),
+             QStringList{QStringLiteral("打印配置文件options_CT.ini中bTop的值无效，请在报告打印设置中修改")});
+    QVERIFY(preview->PagePicture().isNull());
+    QVERIFY(!preview->Button(QStringLiteral("CmdPrint")).Enabled());
+    QVERIFY(!preview->Button(QStringLiteral("Cpagedown")).Enabled());
+    ModalDriver driver([](FormBase* form) {
+        if (auto* dialog = qobject_cast<Frmprintset*>(form)) {
+            dialog->Box(QStringLiteral("Ttop"))->setText(QStringLiteral("36"));
+            dialog->buttonSave_Click();
+        }
+        return 0;
+    });
+    preview->CmdPrintSet_Click();
+    QCOMPARE(fixture.Boxes().size(), qsizetype(1));
+    QVERIFY(!preview->PagePicture().isNull());
+    QVERIFY(preview->Button(QStringLiteral("CmdPrint")).Enabled());
+    QVERIFY(preview->Button(QStringLiteral("Cpagedown")).Enabled());
 }
 
 QTEST_MAIN(FrmreportTest)

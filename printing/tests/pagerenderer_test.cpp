@@ -7,9 +7,12 @@
 #include "msgboxrecorder.h"
 #include "pagerenderer.h"
 #include "print/currentprinter.h"
+#include "print/paintersurface.h"
 #include "recordingsurface.h"
 
 #include <QImage>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using Call = RecordingSurface::Call;
@@ -94,6 +97,8 @@ private slots:
     void slotValues();
     void previewMatchesPrint_data();
     void previewMatchesPrint();
+    void previewMatchesPrintWithRealFonts_data();
+    void previewMatchesPrintWithRealFonts();
     void zoomScalesAndRoundsHalfToEven();
     void pageTooSmall_data();
     void pageTooSmall();
@@ -422,6 +427,80 @@ void PageRendererTest::previewMatchesPrint()
     QCOMPARE(run.r.TotalPages, int(printed.size()));
 }
 
+namespace {
+
+// A real surface that notes the content lines it draws, page by page.
+class NotingSurface : public PainterSurface {
+public:
+    using PainterSurface::PainterSurface;
+    QList<QStringList> pages{{}};
+    void NewPage() override
+    {
+        PainterSurface::NewPage();
+        pages << QStringList();
+    }
+    void Cls() override
+    {
+        PainterSurface::Cls();
+        pages = {{}};
+    }
+
+protected:
+    void DrawText(float x, float y, const QString& text) override
+    {
+        PainterSurface::DrawText(x, y, text);
+        if (text.startsWith(QStringLiteral("内容")))
+            pages.last() << text;
+    }
+};
+
+} // namespace
+
+void PageRendererTest::previewMatchesPrintWithRealFonts_data()
+{
+    previewMatchesPrint_data();
+}
+
+// The preview picture (96 dpi) and the PDF printer (1200 dpi) with the Chinese fonts: the same
+// lines on the same pages at every zoom.
+void PageRendererTest::previewMatchesPrintWithRealFonts()
+{
+    QFETCH(float, zoom);
+    Run run;
+    QStringList source;
+    for (int i = 0; i < 70; ++i)
+        source << QStringLiteral("内容%1：").arg(i) + QString(20 + (i * 7) % 60, QChar(u'影'));
+    run.r.ReportValues[21] = source.join(QStringLiteral("\r\n"));
+    run.Load();
+    run.r.Wp = 575;
+    run.r.Hp = 822;
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("agree.pdf")));
+    QList<QStringList> printed;
+    {
+        NotingSurface job(&printer);
+        QVERIFY(run.r.RenderReport(PageRenderer::Print, 1, [&](int, int) -> DrawingSurface* { return &job; }));
+        printed = job.pages;
+    }
+    QVERIFY(printed.size() >= 3);
+    run.r.PreviewZoom = zoom;
+    run.r.TotalPages = 0;
+    for (int p = 1; p <= printed.size(); ++p) {
+        QImage picture;
+        std::unique_ptr<NotingSurface> surface;
+        QVERIFY(run.r.RenderReport(PageRenderer::Preview, p, [&](int W, int H) -> DrawingSurface* {
+            picture = PainterSurface::PreviewImage(float(W), float(H));
+            surface = std::make_unique<NotingSurface>(&picture);
+            return surface.get();
+        }));
+        QCOMPARE(surface->pages.last(), printed[p - 1]);
+    }
+    QCOMPARE(run.r.TotalPages, int(printed.size()));
+    QCOMPARE(run.r.PrintedPages, int(printed.size()));
+}
+
 void PageRendererTest::zoomScalesAndRoundsHalfToEven()
 {
     Run run;
@@ -429,14 +508,15 @@ void PageRendererTest::zoomScalesAndRoundsHalfToEven()
     run.layout.Set(QStringLiteral("parameter"), QStringLiteral("bRight"), QStringLiteral("21.5"));
     run.Load();
     const auto print = run.r.SetPageMetrics(2, PageRenderer::Print);
-    QCOMPARE(print.L, 20);
-    QCOMPARE(print.R, 22);
-    QCOMPARE(print.W, 600);
+    QCOMPARE(print.L, 20.0f);
+    QCOMPARE(print.R, 22.0f);
+    QCOMPARE(print.W, 600.0f);
     run.r.Wp = 601;
+    // The preview is the print times the zoom: the printed margins 20 and 22, not 10.25 rounded.
     const auto preview = run.r.SetPageMetrics(0.5f, PageRenderer::Preview);
-    QCOMPARE(preview.W, 300); // 300.5
-    QCOMPARE(preview.L, 10);  // 10.25
-    QCOMPARE(preview.R, 11);  // 10.75
+    QCOMPARE(preview.W, 300.5f);
+    QCOMPARE(preview.L, 10.0f);
+    QCOMPARE(preview.R, 11.0f);
     QCOMPARE(preview.hjj, 5.0f);
     QCOMPARE(preview.slack, 5.0f);
     run.r.Wp = 600;
@@ -465,12 +545,12 @@ void PageRendererTest::pageTooSmall()
     run.Load();
     QVERIFY(!run.Draw(PageRenderer::Print));
     QVERIFY(run.page.Calls().isEmpty()); // no job at all
-    QCOMPARE(run.boxes.Last().prompt, kPageTooSmallText);
-    QCOMPARE(run.boxes.Last().icon(), vb::vbCritical);
-    QCOMPARE(run.boxes.Last().title, QStringLiteral("错误"));
-    run.boxes.Clear();
+    QCOMPARE(run.boxes.last().prompt, kPageTooSmallText);
+    QCOMPARE(run.boxes.last().icon(), vb::vbCritical);
+    QCOMPARE(run.boxes.last().title, QStringLiteral("错误"));
+    run.boxes.clear();
     QVERIFY(run.Draw(PageRenderer::Preview, 3));
-    QCOMPARE(run.boxes.Count(), 1);
+    QCOMPARE(run.boxes.size(), qsizetype(1));
     QCOMPARE(run.r.TotalPages, 1);
     QCOMPARE(run.page.Count(Call::Cls), 1); // page 1 only
 }
@@ -482,7 +562,7 @@ void PageRendererTest::unusableLayoutDrawsNothing()
     run.Load();
     QVERIFY(!run.Draw(PageRenderer::Preview));
     QVERIFY(run.page.Calls().isEmpty());
-    QCOMPARE(run.boxes.Last().prompt,
+    QCOMPARE(run.boxes.last().prompt,
              QStringLiteral("打印配置文件options_CT.ini中hjj的值无效，请在报告打印设置中修改"));
 }
 

@@ -136,7 +136,7 @@ void PrinterPanelTest::paperList()
     QCOMPARE(CurrentPrinter().DeviceName(), printer);
     QCOMPARE(p.PaperCodes(), codes);
     QCOMPARE(p.paper->currentIndex(), selected);
-    QVERIFY(boxes.IsEmpty());
+    QVERIFY(boxes.isEmpty());
     QVERIFY(QApplication::overrideCursor() == nullptr);
 }
 
@@ -183,7 +183,7 @@ void PrinterPanelTest::noPrinterInstalled()
     QCOMPARE(p.printer->count(), 0);
     p.panel.SelectPrinter();
     QCOMPARE(p.paper->count(), 0);
-    QVERIFY(boxes.IsEmpty());
+    QVERIFY(boxes.isEmpty());
     QVERIFY(!p.panel.SelectPrinterNamed(QStringLiteral("Laser")));
 }
 
