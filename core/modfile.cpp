@@ -19,7 +19,6 @@
 #include <exception>
 #include <optional>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -123,29 +122,11 @@ bool Converts(Kind kind, const QString& text)
     return false;
 }
 
-// A stored value's text in the file: numbers in their shortest exact decimal form, everything else
-// as stored (dates are stored as yyyy-MM-dd); Null is empty.
-QString TextOf(const QVariant& value)
+bool IsAscii(const char* data, qsizetype size)
 {
-    if (value.isNull()) return {};
-    switch (value.typeId()) {
-    case QMetaType::Double: return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-    case QMetaType::LongLong: return QString::number(value.toLongLong());
-    default: return value.toString();
-    }
-}
-
-bool IsAscii(const QString& text)
-{
-    for (const QChar c : text)
-        if (c.unicode() >= 0x80) return false;
+    for (qsizetype i = 0; i < size; ++i)
+        if (static_cast<unsigned char>(data[i]) >= 0x80) return false;
     return true;
-}
-
-std::optional<QByteArray> EncodeValue(const QString& text)
-{
-    if (IsAscii(text)) return text.toLatin1();
-    return ansi::Encode(text);
 }
 
 void AppendLe16(QByteArray& bytes, quint16 value)
@@ -154,59 +135,10 @@ void AppendLe16(QByteArray& bytes, quint16 value)
     bytes.append(reinterpret_cast<const char*>(&le), 2);
 }
 
-void AppendLe32(QByteArray& bytes, qint32 value)
+QByteArray Le32(qint32 value)
 {
     const qint32 le = qToLittleEndian(value);
-    bytes.append(reinterpret_cast<const char*>(&le), 4);
-}
-
-// The whole backup file of the result set's rows; false with the reason when a value cannot be
-// written so that a restore gives it back.
-bool BuildBackup(ado::Recordset& rows, QByteArray* bytes, QString* error)
-{
-    if (rows.FieldCount() != kTableColumns) {
-        *error = QStringLiteral("报告表有%1列，不是备份格式的%2列").arg(rows.FieldCount()).arg(kTableColumns);
-        return false;
-    }
-    const qint32 count = qint32(rows.RecordCount());
-    bytes->clear();
-    bytes->reserve(kHeaderSize + (qsizetype(count) + 1) * kMinRowSize * 4);
-    bytes->append(kSignature);
-    AppendLe32(*bytes, kDataPosition);
-    AppendLe32(*bytes, count);
-    AppendLe16(*bytes, 1);         // one dimension
-    AppendLe32(*bytes, count + 1); // element count: the reports and the closing empty row
-    AppendLe32(*bytes, 0);         // lower bound
-    for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
-        for (int column = 1; column <= kValues; ++column) {
-            const QString text = TextOf(rows.Field(column));
-            if (text.isEmpty()) {
-                AppendLe16(*bytes, 0);
-                continue;
-            }
-            const auto report = [&rows] { return TextOf(rows.Field(Col(ReportColumn::ctid))); }; // the report's key, for a message
-            if (!Converts(KindOf(column), text)) {
-                *error = QStringLiteral("报告%1的%2“%3”不是有效的值，无法备份").arg(report(), ColumnName(column), text);
-                return false;
-            }
-            const std::optional<QByteArray> encoded = EncodeValue(text);
-            if (!encoded) {
-                *error = QStringLiteral("报告%1的%2含有备份文件无法保存的字符").arg(report(), ColumnName(column));
-                return false;
-            }
-            if (encoded->size() > kMaxValueBytes) {
-                *error = QStringLiteral("报告%1的%2有%3字节，超过备份文件允许的%4字节")
-                             .arg(report(), ColumnName(column))
-                             .arg(encoded->size())
-                             .arg(kMaxValueBytes);
-                return false;
-            }
-            AppendLe16(*bytes, quint16(encoded->size()));
-            bytes->append(*encoded);
-        }
-    }
-    bytes->append(QByteArray(kMinRowSize, '\0')); // the closing empty row
-    return true;
+    return QByteArray(reinterpret_cast<const char*>(&le), 4);
 }
 
 QString SystemError(const QString& what, const QString& path, int number)
@@ -214,10 +146,8 @@ QString SystemError(const QString& what, const QString& path, int number)
     return QStringLiteral("%1“%2”：%3").arg(what, path, qt_error_string(number));
 }
 
-bool WriteAll(int fd, const QByteArray& bytes)
+bool WriteAll(int fd, const char* data, qsizetype left)
 {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
     while (left > 0) {
         const ssize_t written = ::write(fd, data, size_t(left));
         if (written < 0) {
@@ -230,39 +160,183 @@ bool WriteAll(int fd, const QByteArray& bytes)
     return true;
 }
 
-// Writes bytes to a new file of mode 0600 beside path and renames it over path once it is complete
-// and on disk: path holds either its old content or all of the new.
-bool ReplaceFile(const QString& path, const QByteArray& bytes, QString* error)
+// A new file beside path that takes path's place once it is complete and on disk, so path holds
+// either its old content or all of the new; removed when it is never committed. mkstemp makes it
+// mode 0600 (the backup holds every report); nothing changes its mode later, which some disks
+// (FAT through FUSE) could not do anyway.
+class ReplacingFile {
+public:
+    bool Create(const QString& path, QString* error)
+    {
+        path_ = path;
+        const QFileInfo target(path);
+        temporary_ = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                                       QStringLiteral(".XXXXXX"));
+        fd_ = ::mkstemp(temporary_.data());
+        if (fd_ < 0) return Fail(errno, error);
+        created_ = true;
+        return true;
+    }
+    int Descriptor() const { return fd_; }
+    bool Fail(int number, QString* error)
+    {
+        *error = SystemError(QStringLiteral("无法写入备份文件"), path_, number);
+        return false;
+    }
+    bool Commit(QString* error)
+    {
+        const QFileInfo target(path_);
+        int number = 0;
+        bool ok = ::fsync(fd_) == 0;
+        if (!ok) number = errno;
+        if (::close(fd_) != 0 && ok) {
+            ok = false;
+            number = errno;
+        }
+        fd_ = -1;
+        if (ok && ::rename(temporary_.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
+            ok = false;
+            number = errno;
+        }
+        if (!ok) return Fail(number, error);
+        committed_ = true;
+        const int folderFd = ::open(QFile::encodeName(target.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folderFd >= 0) { // the rename itself on disk; the backup is complete either way
+            ::fsync(folderFd);
+            ::close(folderFd);
+        }
+        return true;
+    }
+    ~ReplacingFile()
+    {
+        if (fd_ >= 0) ::close(fd_);
+        if (created_ && !committed_) ::unlink(temporary_.constData());
+    }
+
+private:
+    QString path_;
+    QByteArray temporary_;
+    int fd_ = -1;
+    bool created_ = false;
+    bool committed_ = false;
+};
+
+// The backup's bytes on their way to the file: gathered in a buffer that is written out whenever
+// it fills, so memory stays small whatever the number of reports.
+class BufferedWriter {
+public:
+    static constexpr qsizetype kChunk = 4 << 20;
+    explicit BufferedWriter(int fd) : fd_(fd) { buffer_.reserve(kChunk + 2 * kValues * (kMaxValueBytes + 2)); }
+    QByteArray& Buffer() { return buffer_; }
+    bool FlushWhenFull() { return buffer_.size() < kChunk || Flush(); }
+    bool Flush()
+    {
+        const bool ok = WriteAll(fd_, buffer_.constData(), buffer_.size());
+        buffer_.resize(0);
+        return ok;
+    }
+    bool WriteAt(off_t offset, const QByteArray& bytes)
+    {
+        return ::pwrite(fd_, bytes.constData(), size_t(bytes.size()), offset) == ssize_t(bytes.size());
+    }
+
+private:
+    int fd_;
+    QByteArray buffer_;
+};
+
+// Appends the current row's value of column to the file's bytes as its length and its CP936
+// bytes: numbers in their shortest exact decimal form, everything else as stored (dates are
+// stored as yyyy-MM-dd), Null empty. False with the reason when the value cannot be written so
+// that a restore gives it back.
+bool AppendValue(const ado::QueryReader& rows, int column, QByteArray& bytes, QString* error)
 {
-    const QFileInfo target(path);
-    const QString folder = target.absolutePath();
-    QByteArray temporary = QFile::encodeName(folder + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        *error = SystemError(QStringLiteral("无法写入备份文件"), path, errno);
+    if (rows.IsNull(column)) {
+        AppendLe16(bytes, 0);
+        return true;
+    }
+    QByteArray number;
+    const char* data = nullptr;
+    qsizetype size = 0;
+    if (rows.IsReal(column)) {
+        number = QString::number(rows.Real(column), 'g', QLocale::FloatingPointShortest).toLatin1();
+        data = number.constData();
+        size = number.size();
+    } else {
+        data = rows.Utf8(column, &size); // integers read as their decimal text
+    }
+    if (size == 0) {
+        AppendLe16(bytes, 0);
+        return true;
+    }
+    const auto report = [&rows] { return QString::number(rows.Integer(Col(ReportColumn::ctid))); }; // for a message
+    const bool ascii = IsAscii(data, size);
+    const Kind kind = KindOf(column);
+    if (kind != Kind::Text) {
+        const QString text = ascii ? QString::fromLatin1(data, size) : QString::fromUtf8(data, size);
+        if (!Converts(kind, text)) {
+            *error = QStringLiteral("报告%1的%2“%3”不是有效的值，无法备份").arg(report(), ColumnName(column), text);
+            return false;
+        }
+    }
+    std::optional<QByteArray> encoded;
+    if (!ascii) {
+        encoded = ansi::Encode(QString::fromUtf8(data, size));
+        if (!encoded) {
+            *error = QStringLiteral("报告%1的%2含有备份文件无法保存的字符").arg(report(), ColumnName(column));
+            return false;
+        }
+        data = encoded->constData();
+        size = encoded->size();
+    }
+    if (size > kMaxValueBytes) {
+        *error = QStringLiteral("报告%1的%2有%3字节，超过备份文件允许的%4字节")
+                     .arg(report(), ColumnName(column))
+                     .arg(size)
+                     .arg(kMaxValueBytes);
         return false;
     }
-    bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    int number = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        number = errno;
-    }
-    if (ok && ::rename(temporary.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
-        ok = false;
-        number = errno;
-    }
-    if (!ok) {
-        ::unlink(temporary.constData());
-        *error = SystemError(QStringLiteral("无法写入备份文件"), path, number);
-        return false;
-    }
-    const int folderFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) { // the rename itself on disk; the backup is complete either way
-        ::fsync(folderFd);
-        ::close(folderFd);
-    }
+    AppendLe16(bytes, quint16(size));
+    bytes.append(data, size);
     return true;
+}
+
+// Writes every report, read one at a time in key order, into file; the row count, known at the
+// end, goes into the header last.
+bool WriteBackup(ado::QueryReader& rows, ReplacingFile& file, QString* error)
+{
+    if (rows.ColumnCount() != kTableColumns) {
+        *error = QStringLiteral("报告表有%1列，不是备份格式的%2列").arg(rows.ColumnCount()).arg(kTableColumns);
+        return false;
+    }
+    BufferedWriter writer(file.Descriptor());
+    QByteArray& bytes = writer.Buffer();
+    bytes.append(kSignature);
+    bytes.append(Le32(kDataPosition));
+    bytes.append(Le32(0)); // the row count, written at the end
+    AppendLe16(bytes, 1);  // one dimension
+    bytes.append(Le32(0)); // element count: the reports and the closing empty row, written at the end
+    bytes.append(Le32(0)); // lower bound
+    qint32 count = 0;
+    ado::Error failure;
+    while (rows.Step(&failure)) {
+        ++count;
+        for (int column = 1; column <= kValues; ++column)
+            if (!AppendValue(rows, column, bytes, error)) return false;
+        if (!writer.FlushWhenFull()) return file.Fail(errno, error);
+    }
+    if (failure.number != 0) {
+        *error = failure.description;
+        return false;
+    }
+    if (count == 0) {
+        *error = kNoRowsText;
+        return false;
+    }
+    bytes.append(QByteArray(kMinRowSize, '\0')); // the closing empty row
+    if (!writer.Flush() || !writer.WriteAt(7, Le32(count)) || !writer.WriteAt(13, Le32(count + 1)))
+        return file.Fail(errno, error);
+    return file.Commit(error);
 }
 
 // A value as its column stores it.
@@ -282,13 +356,6 @@ struct RestoreRows {
     const StoredValue& At(qsizetype row, int column) const { return values[size_t(row * kValues + column - 1)]; }
 };
 
-bool IsAsciiBytes(const char* data, qsizetype size)
-{
-    for (qsizetype i = 0; i < size; ++i)
-        if (static_cast<unsigned char>(data[i]) >= 0x80) return false;
-    return true;
-}
-
 void AppendText(RestoreRows* rows, StoredValue* value, const char* utf8, qsizetype size)
 {
     value->type = StoredValue::Type::Text;
@@ -303,7 +370,7 @@ bool ConvertValue(const char* data, qsizetype length, qint32 row, int column, Re
 {
     const Kind kind = KindOf(column);
     // ASCII is the same in CP936 and UTF-8: most values need no conversion.
-    const bool ascii = IsAsciiBytes(data, length);
+    const bool ascii = IsAscii(data, length);
     if (kind == Kind::Text && ascii) {
         AppendText(rows, value, data, length);
         return true;
@@ -446,18 +513,74 @@ bool InsertRows(const RestoreRows& rows, QString* error)
     return true;
 }
 
+// A larger page cache on the report connection for as long as a restore runs: its inserts and
+// index builds touch far more pages than the usual work.
+class LargeWork {
+public:
+    LargeWork()
+    {
+        const DbResult size = QueryReportDatabase(QStringLiteral("pragma cache_size"));
+        if (size.number == 0) before_ = size.data->Field(0).toLongLong();
+        ExecReportDatabase(QStringLiteral("pragma cache_size = -262144")); // 256 MB at most
+    }
+    ~LargeWork() { ExecReportDatabase(QStringLiteral("pragma cache_size = %1").arg(before_)); }
+    LargeWork(const LargeWork&) = delete;
+    LargeWork& operator=(const LargeWork&) = delete;
+
+private:
+    qint64 before_ = -2000; // SQLite's default
+};
+
+// The indexes of table reports go for the inserts and come back after them, each built in one
+// sort instead of a random insert per row; both inside the restore's transaction, so a failure
+// rolls them back with the rest. *made gets the statements that make them again.
+bool DropIndexes(QStringList* made, QString* error)
+{
+    const DbResult indexes = QueryReportDatabase(
+        QStringLiteral("select name, sql from sqlite_master where type = 'index' and tbl_name = 'reports' and sql is not null"));
+    if (indexes.number == kNoRows) return true;
+    if (indexes.number != 0) {
+        *error = indexes.text;
+        return false;
+    }
+    QStringList names;
+    for (ado::Recordset& rows = *indexes.data; !rows.Eof(); rows.MoveNext()) {
+        names << rows.Text(0);
+        *made << rows.Text(1);
+    }
+    for (QString name : names) {
+        const DbResult dropped = ExecReportDatabase(QStringLiteral("drop index \"%1\"").arg(name.replace(u'"', QStringLiteral("\"\""))));
+        if (dropped.number != 0) {
+            *error = dropped.text;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool MakeIndexes(const QStringList& statements, QString* error)
+{
+    for (const QString& statement : statements) {
+        const DbResult made = ExecReportDatabase(statement);
+        if (made.number != 0) {
+            *error = made.text;
+            return false;
+        }
+    }
+    return true;
+}
+
 void Backup(const QString& path)
 {
-    const DbResult result = QueryReportDatabase(QStringLiteral("select * from reports order by ctid"));
-    if (result.number != 0 || !result.data) {
-        ShowError(result.text);
+    ado::QueryReader rows;
+    ado::Error failure;
+    if (!rows.Open(gReportConn, QStringLiteral("select * from reports order by ctid"), {}, &failure)) {
+        ShowError(failure.description);
         return;
     }
-    QByteArray bytes;
+    ReplacingFile file;
     QString error;
-    const bool built = BuildBackup(*result.data, &bytes, &error);
-    result.data->Close(); // the rows are in the bytes now
-    if (!built || !ReplaceFile(path, bytes, &error)) {
+    if (!file.Create(path, &error) || !WriteBackup(rows, file, &error)) {
         ShowError(error);
         return;
     }
@@ -505,7 +628,9 @@ void Restore(const QString& path)
         ShowError(deleted.text);
         return;
     }
-    if (!InsertRows(rows, &error)) {
+    const LargeWork cache;
+    QStringList indexes;
+    if (!DropIndexes(&indexes, &error) || !InsertRows(rows, &error) || !MakeIndexes(indexes, &error)) {
         ShowError(error);
         return;
     }

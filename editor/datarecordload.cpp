@@ -19,7 +19,7 @@
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QStringList>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTime>
 #include <array>
 #include <exception>

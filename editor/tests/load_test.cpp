@@ -21,7 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTime>
 #include <QtTest>
 #include <memory>
