@@ -13,6 +13,8 @@
 #include <QtEndian>
 
 #include <array>
+#include <charconv>
+#include <cstring>
 #include <bit>
 #include <cerrno>
 #include <cmath>
@@ -251,19 +253,21 @@ private:
 // that a restore gives it back.
 bool AppendValue(const ado::QueryReader& rows, int column, QByteArray& bytes, QString* error)
 {
-    if (rows.IsNull(column)) {
-        AppendLe16(bytes, 0);
-        return true;
-    }
-    QByteArray number;
-    const char* data = nullptr;
-    qsizetype size = 0;
-    if (rows.IsReal(column)) {
-        number = QString::number(rows.Real(column), 'g', QLocale::FloatingPointShortest).toLatin1();
-        data = number.constData();
-        size = number.size();
-    } else {
-        data = rows.Utf8(column, &size); // integers read as their decimal text
+    using Cell = ado::QueryReader::Cell;
+    const Cell cell = rows.Read(column);
+    char digits[32];
+    const char* data = cell.text;
+    qsizetype size = cell.size;
+    if (cell.type == Cell::Type::Null) {
+        size = 0;
+    } else if (cell.type == Cell::Type::Real) {
+        const QByteArray number = QString::number(cell.real, 'g', QLocale::FloatingPointShortest).toLatin1();
+        size = qMin<qsizetype>(number.size(), sizeof digits);
+        std::memcpy(digits, number.constData(), size_t(size));
+        data = digits;
+    } else if (cell.type == Cell::Type::Integer) {
+        size = std::to_chars(digits, digits + sizeof digits, cell.integer).ptr - digits;
+        data = digits;
     }
     if (size == 0) {
         AppendLe16(bytes, 0);
@@ -279,25 +283,25 @@ bool AppendValue(const ado::QueryReader& rows, int column, QByteArray& bytes, QS
             return false;
         }
     }
-    std::optional<QByteArray> encoded;
-    if (!ascii) {
-        encoded = ansi::Encode(QString::fromUtf8(data, size));
-        if (!encoded) {
-            *error = QStringLiteral("报告%1的%2含有备份文件无法保存的字符").arg(report(), ColumnName(column));
-            return false;
-        }
-        data = encoded->constData();
-        size = encoded->size();
+    const qsizetype start = bytes.size();
+    AppendLe16(bytes, 0); // the length, known once the value is in
+    if (ascii) {
+        bytes.append(data, size); // the same in UTF-8 and CP936
+    } else if (!ansi::AppendEncodedUtf8(data, size, &bytes)) {
+        bytes.truncate(start);
+        *error = QStringLiteral("报告%1的%2含有备份文件无法保存的字符").arg(report(), ColumnName(column));
+        return false;
     }
-    if (size > kMaxValueBytes) {
+    const qsizetype encoded = bytes.size() - start - 2;
+    if (encoded > kMaxValueBytes) {
+        bytes.truncate(start);
         *error = QStringLiteral("报告%1的%2有%3字节，超过备份文件允许的%4字节")
                      .arg(report(), ColumnName(column))
-                     .arg(size)
+                     .arg(encoded)
                      .arg(kMaxValueBytes);
         return false;
     }
-    AppendLe16(bytes, quint16(size));
-    bytes.append(data, size);
+    qToLittleEndian(quint16(encoded), bytes.data() + start);
     return true;
 }
 
@@ -369,13 +373,18 @@ bool ConvertValue(const char* data, qsizetype length, qint32 row, int column, Re
                   QString* error)
 {
     const Kind kind = KindOf(column);
-    // ASCII is the same in CP936 and UTF-8: most values need no conversion.
-    const bool ascii = IsAscii(data, length);
-    if (kind == Kind::Text && ascii) {
-        AppendText(rows, value, data, length);
+    if (kind == Kind::Text) {
+        value->type = StoredValue::Type::Text;
+        value->bits = rows->texts.size();
+        if (!ansi::AppendDecodedToUtf8(data, length, &rows->texts)) {
+            *error = QStringLiteral("备份文件第%1条报告的%2不是有效的文字").arg(row + 1).arg(ColumnName(column));
+            return false;
+        }
+        value->size = qint32(rows->texts.size() - value->bits);
         return true;
     }
     // CP936 has no U+FFFD: a replacement character marks bytes that are no CP936 text.
+    const bool ascii = IsAscii(data, length);
     const QString text = ascii ? QString::fromLatin1(data, length) : ansi::Decode(QByteArray::fromRawData(data, length));
     if (text.contains(QChar::ReplacementCharacter)) {
         *error = QStringLiteral("备份文件第%1条报告的%2不是有效的文字").arg(row + 1).arg(ColumnName(column));
@@ -383,11 +392,7 @@ bool ConvertValue(const char* data, qsizetype length, qint32 row, int column, Re
     }
     bool ok = false;
     switch (kind) {
-    case Kind::Text: {
-        const QByteArray utf8 = text.toUtf8();
-        AppendText(rows, value, utf8.constData(), utf8.size());
-        return true;
-    }
+    case Kind::Text: break; // read above
     case Kind::Date: {
         const QByteArray iso = ToIsoDate(text).toLatin1();
         if ((ok = !iso.isEmpty())) AppendText(rows, value, iso.constData(), iso.size());
@@ -425,7 +430,8 @@ bool ReadBackup(const QByteArray& bytes, RestoreRows* rows, QString* error)
     }
     rows->values.assign(size_t(count) * kValues, StoredValue{});
     rows->texts.clear();
-    rows->texts.reserve(bytes.size() + bytes.size() / 2); // two CP936 bytes are at most three UTF-8 bytes
+    // Two CP936 bytes are at most three UTF-8 bytes; a value is decoded into room for three per byte.
+    rows->texts.reserve(bytes.size() + bytes.size() / 2 + 3 * kMaxValueBytes);
     const char* data = bytes.constData();
     const qsizetype size = bytes.size();
     qsizetype at = kHeaderSize;
@@ -623,14 +629,19 @@ void Restore(const QString& path)
         ShowError(QStringLiteral("无法开始数据库事务，报告没有改变"));
         return;
     }
+    // Without its indexes the table empties at once and fills in order.
+    const LargeWork cache;
+    QStringList indexes;
+    if (!DropIndexes(&indexes, &error)) {
+        ShowError(error);
+        return;
+    }
     const DbResult deleted = ExecReportDatabase(QStringLiteral("delete from reports"));
     if (deleted.number != 0) {
         ShowError(deleted.text);
         return;
     }
-    const LargeWork cache;
-    QStringList indexes;
-    if (!DropIndexes(&indexes, &error) || !InsertRows(rows, &error) || !MakeIndexes(indexes, &error)) {
+    if (!InsertRows(rows, &error) || !MakeIndexes(indexes, &error)) {
         ShowError(error);
         return;
     }

@@ -183,6 +183,15 @@ public:
     double Real(int column) const;
     // The column's value as UTF-8 text (numbers as SQLite writes them); its size in *size.
     const char* Utf8(int column, qsizetype* size) const;
+    // The whole value of a column in one read, for loops over many columns.
+    struct Cell {
+        enum class Type { Null, Integer, Real, Text } type = Type::Null; // a blob reads as Text
+        qint64 integer = 0;
+        double real = 0;
+        const char* text = ""; // Text: UTF-8, valid until the next Step
+        qsizetype size = 0;
+    };
+    Cell Read(int column) const;
     QString Text(int column) const;
     void Close();
 

@@ -71,6 +71,30 @@ const char* QueryReader::Utf8(int column, qsizetype* size) const
     return text ? text : "";
 }
 
+QueryReader::Cell QueryReader::Read(int column) const
+{
+    Cell cell;
+    // One call into the connection; reading the value itself takes no lock.
+    sqlite3_value* value = sqlite3_column_value(statement_, column);
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL: break;
+    case SQLITE_INTEGER:
+        cell.type = Cell::Type::Integer;
+        cell.integer = sqlite3_value_int64(value);
+        break;
+    case SQLITE_FLOAT:
+        cell.type = Cell::Type::Real;
+        cell.real = sqlite3_value_double(value);
+        break;
+    default:
+        cell.type = Cell::Type::Text;
+        if (const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value))) cell.text = text;
+        cell.size = sqlite3_value_bytes(value);
+        break;
+    }
+    return cell;
+}
+
 QString QueryReader::Text(int column) const
 {
     qsizetype size = 0;
