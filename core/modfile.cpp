@@ -223,18 +223,31 @@ private:
     bool committed_ = false;
 };
 
-// The backup's bytes on their way to the file: gathered in a buffer that is written out whenever
-// it fills, so memory stays small whatever the number of reports.
+// The backup's bytes on their way to the file: written into a buffer that goes out whenever it
+// fills, so memory stays small whatever the number of reports.
 class BufferedWriter {
 public:
     static constexpr qsizetype kChunk = 4 << 20;
-    explicit BufferedWriter(int fd) : fd_(fd) { buffer_.reserve(kChunk + 2 * kValues * (kMaxValueBytes + 2)); }
-    QByteArray& Buffer() { return buffer_; }
-    bool FlushWhenFull() { return buffer_.size() < kChunk || Flush(); }
+    explicit BufferedWriter(int fd) : fd_(fd), buffer_(kChunk) {}
+    // Room for n more bytes at the end; false when the bytes before could not be written out.
+    bool Room(qsizetype n)
+    {
+        if (used_ + n <= qsizetype(buffer_.size())) return true;
+        if (!Flush()) return false;
+        if (n > qsizetype(buffer_.size())) buffer_.resize(size_t(n));
+        return true;
+    }
+    char* End() { return buffer_.data() + used_; }
+    void Grow(qsizetype n) { used_ += n; }
+    void Append(const char* data, qsizetype n) // within the room made
+    {
+        std::memcpy(End(), data, size_t(n));
+        used_ += n;
+    }
     bool Flush()
     {
-        const bool ok = WriteAll(fd_, buffer_.constData(), buffer_.size());
-        buffer_.resize(0);
+        const bool ok = WriteAll(fd_, buffer_.data(), used_);
+        used_ = 0;
         return ok;
     }
     bool WriteAt(off_t offset, const QByteArray& bytes)
@@ -244,20 +257,23 @@ public:
 
 private:
     int fd_;
-    QByteArray buffer_;
+    std::vector<char> buffer_;
+    qsizetype used_ = 0;
 };
 
-// Appends the current row's value of column to the file's bytes as its length and its CP936
-// bytes: numbers in their shortest exact decimal form, everything else as stored (dates are
-// stored as yyyy-MM-dd), Null empty. False with the reason when the value cannot be written so
-// that a restore gives it back.
-bool AppendValue(const ado::QueryReader& rows, int column, QByteArray& bytes, QString* error)
+// Writes the current row's value of column as its length and its CP936 bytes: numbers in their
+// shortest exact decimal form, everything else as stored (dates are stored as yyyy-MM-dd), Null
+// empty. False with the reason when the value cannot be written so that a restore gives it back,
+// or cannot be written at all.
+bool WriteValue(const ado::QueryReader& rows, int column, BufferedWriter& out, ReplacingFile& file, QString* error)
 {
     using Cell = ado::QueryReader::Cell;
     const Cell cell = rows.Read(column);
     char digits[32];
     const char* data = cell.text;
     qsizetype size = cell.size;
+    const Kind kind = KindOf(column);
+    bool checked = kind == Kind::Text; // whether the value is known to convert to its column's kind
     if (cell.type == Cell::Type::Null) {
         size = 0;
     } else if (cell.type == Cell::Type::Real) {
@@ -265,43 +281,46 @@ bool AppendValue(const ado::QueryReader& rows, int column, QByteArray& bytes, QS
         size = qMin<qsizetype>(number.size(), sizeof digits);
         std::memcpy(digits, number.constData(), size_t(size));
         data = digits;
+        checked = checked || (kind == Kind::Real && std::isfinite(cell.real));
     } else if (cell.type == Cell::Type::Integer) {
         size = std::to_chars(digits, digits + sizeof digits, cell.integer).ptr - digits;
         data = digits;
+        checked = checked || kind == Kind::Integer || kind == Kind::Real;
     }
-    if (size == 0) {
-        AppendLe16(bytes, 0);
+    if (!out.Room(2 + qMax<qsizetype>(size, 0))) return file.Fail(errno, error);
+    char* length = out.End();
+    if (size <= 0) {
+        qToLittleEndian(quint16(0), length);
+        out.Grow(2);
         return true;
     }
     const auto report = [&rows] { return QString::number(rows.Integer(Col(ReportColumn::ctid))); }; // for a message
     const bool ascii = IsAscii(data, size);
-    const Kind kind = KindOf(column);
-    if (kind != Kind::Text) {
+    if (!checked) {
         const QString text = ascii ? QString::fromLatin1(data, size) : QString::fromUtf8(data, size);
         if (!Converts(kind, text)) {
             *error = QStringLiteral("报告%1的%2“%3”不是有效的值，无法备份").arg(report(), ColumnName(column), text);
             return false;
         }
     }
-    const qsizetype start = bytes.size();
-    AppendLe16(bytes, 0); // the length, known once the value is in
-    if (ascii) {
-        bytes.append(data, size); // the same in UTF-8 and CP936
-    } else if (!ansi::AppendEncodedUtf8(data, size, &bytes)) {
-        bytes.truncate(start);
+    qsizetype encoded = size;
+    if (ascii) { // the same in UTF-8 and CP936
+        std::memcpy(length + 2, data, size_t(size));
+    } else if (const char* end = ansi::EncodeUtf8(data, size, length + 2)) {
+        encoded = end - (length + 2);
+    } else {
         *error = QStringLiteral("报告%1的%2含有备份文件无法保存的字符").arg(report(), ColumnName(column));
         return false;
     }
-    const qsizetype encoded = bytes.size() - start - 2;
     if (encoded > kMaxValueBytes) {
-        bytes.truncate(start);
         *error = QStringLiteral("报告%1的%2有%3字节，超过备份文件允许的%4字节")
                      .arg(report(), ColumnName(column))
                      .arg(encoded)
                      .arg(kMaxValueBytes);
         return false;
     }
-    qToLittleEndian(quint16(encoded), bytes.data() + start);
+    qToLittleEndian(quint16(encoded), length);
+    out.Grow(2 + encoded);
     return true;
 }
 
@@ -313,21 +332,21 @@ bool WriteBackup(ado::QueryReader& rows, ReplacingFile& file, QString* error)
         *error = QStringLiteral("报告表有%1列，不是备份格式的%2列").arg(rows.ColumnCount()).arg(kTableColumns);
         return false;
     }
-    BufferedWriter writer(file.Descriptor());
-    QByteArray& bytes = writer.Buffer();
-    bytes.append(kSignature);
-    bytes.append(Le32(kDataPosition));
-    bytes.append(Le32(0)); // the row count, written at the end
-    AppendLe16(bytes, 1);  // one dimension
-    bytes.append(Le32(0)); // element count: the reports and the closing empty row, written at the end
-    bytes.append(Le32(0)); // lower bound
+    BufferedWriter out(file.Descriptor());
+    QByteArray header = kSignature;
+    header += Le32(kDataPosition);
+    header += Le32(0); // the row count, written at the end
+    AppendLe16(header, 1); // one dimension
+    header += Le32(0); // element count: the reports and the closing empty row, written at the end
+    header += Le32(0); // lower bound
+    out.Room(header.size());
+    out.Append(header.constData(), header.size());
     qint32 count = 0;
     ado::Error failure;
     while (rows.Step(&failure)) {
         ++count;
         for (int column = 1; column <= kValues; ++column)
-            if (!AppendValue(rows, column, bytes, error)) return false;
-        if (!writer.FlushWhenFull()) return file.Fail(errno, error);
+            if (!WriteValue(rows, column, out, file, error)) return false;
     }
     if (failure.number != 0) {
         *error = failure.description;
@@ -337,8 +356,10 @@ bool WriteBackup(ado::QueryReader& rows, ReplacingFile& file, QString* error)
         *error = kNoRowsText;
         return false;
     }
-    bytes.append(QByteArray(kMinRowSize, '\0')); // the closing empty row
-    if (!writer.Flush() || !writer.WriteAt(7, Le32(count)) || !writer.WriteAt(13, Le32(count + 1)))
+    if (!out.Room(kMinRowSize)) return file.Fail(errno, error);
+    std::memset(out.End(), 0, size_t(kMinRowSize)); // the closing empty row
+    out.Grow(kMinRowSize);
+    if (!out.Flush() || !out.WriteAt(7, Le32(count)) || !out.WriteAt(13, Le32(count + 1)))
         return file.Fail(errno, error);
     return file.Commit(error);
 }

@@ -33,10 +33,12 @@ std::unique_ptr<ComponentFixture> gFixture;
 int gReports = 0;
 bool gShown = false;
 
-// One widget of the report window as the bare window rebuilds it.
+// One widget of the report window as the bare window rebuilds it: its class, place, size, font
+// and visibility (and a label's text, a combo box's editability).
 struct WidgetShape {
     int parent = -1; // index of the parent shape; -1: the window
     QRect geometry;
+    QFont font;
     bool visible = true;
     std::function<QWidget*(QWidget*)> make;
 };
@@ -50,7 +52,14 @@ std::function<QWidget*(QWidget*)> PlainMaker(const QWidget* w)
     if (qobject_cast<const QTreeWidget*>(w)) return [](QWidget* p) { return new QTreeWidget(p); };
     if (qobject_cast<const QPlainTextEdit*>(w)) return [](QWidget* p) { return new QPlainTextEdit(p); };
     if (qobject_cast<const QTextEdit*>(w)) return [](QWidget* p) { return new QTextEdit(p); };
-    if (qobject_cast<const QComboBox*>(w)) return [](QWidget* p) { return new QComboBox(p); };
+    if (const auto* combo = qobject_cast<const QComboBox*>(w)) {
+        const bool editable = combo->isEditable();
+        return [editable](QWidget* p) {
+            auto* made = new QComboBox(p);
+            made->setEditable(editable);
+            return made;
+        };
+    }
     if (qobject_cast<const QDateEdit*>(w)) return [](QWidget* p) { return new QDateEdit(p); };
     if (qobject_cast<const QLineEdit*>(w)) return [](QWidget* p) { return new QLineEdit(p); };
     if (const auto* label = qobject_cast<const QLabel*>(w)) {
@@ -68,7 +77,7 @@ void NoteShapes(QWidget* widget, int parent)
         auto* w = qobject_cast<QWidget*>(child);
         if (!w || w->isWindow() || w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
             continue;
-        gShapes.push_back({parent, w->geometry(), !w->isHidden(), PlainMaker(w)});
+        gShapes.push_back({parent, w->geometry(), w->font(), !w->isHidden(), PlainMaker(w)});
         const bool composite = qobject_cast<QAbstractItemView*>(w) || qobject_cast<QComboBox*>(w) ||
                                qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
                                qobject_cast<QTextEdit*>(w);
@@ -151,6 +160,7 @@ void BM_BareWindowSameWidgets(benchmark::State& state)
         for (const WidgetShape& shape : gShapes) {
             QWidget* w = shape.make(shape.parent < 0 ? window.get() : made[size_t(shape.parent)]);
             w->setGeometry(shape.geometry);
+            w->setFont(shape.font);
             w->setVisible(shape.visible);
             made.push_back(w);
         }

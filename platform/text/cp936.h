@@ -16,6 +16,9 @@ QString Decode(const char* bytes); // null reads as empty
 // the text holds a character CP936 cannot hold or is no valid UTF-8 (encoding), or when the bytes
 // are no CP936 text (decoding).
 bool AppendEncodedUtf8(const char* utf8, qsizetype size, QByteArray* out);
+// The same into out, which has room for size bytes (CP936 never takes more bytes than UTF-8);
+// the end of what was written, or null.
+char* EncodeUtf8(const char* utf8, qsizetype size, char* out);
 bool AppendDecodedToUtf8(const char* bytes, qsizetype size, QByteArray* out);
 // Length of the longest prefix of whole CP936 characters that fits in maxBytes.
 int WholeCharPrefix(const QByteArray& bytes, int maxBytes);

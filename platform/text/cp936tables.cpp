@@ -78,12 +78,9 @@ char* PutUtf8(char16_t unit, char* out)
 
 namespace ansi {
 
-bool AppendEncodedUtf8(const char* utf8, qsizetype size, QByteArray* out)
+char* EncodeUtf8(const char* utf8, qsizetype size, char* put)
 {
     const EncodeTable& table = Encoding();
-    const qsizetype before = out->size();
-    out->resize(before + size); // a character of CP936 never takes more bytes than its UTF-8
-    char* put = out->data() + before;
     const auto* p = reinterpret_cast<const unsigned char*>(utf8);
     const auto* end = p + size;
     while (p < end) {
@@ -100,17 +97,26 @@ bool AppendEncodedUtf8(const char* utf8, qsizetype size, QByteArray* out)
             p += 2;
         } else if (b >= 0xE0 && b <= 0xEF && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
             unit = char32_t(b & 0x0F) << 12 | char32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F);
-            if (unit < 0x800 || (unit >= 0xD800 && unit <= 0xDFFF)) return false;
+            if (unit < 0x800 || (unit >= 0xD800 && unit <= 0xDFFF)) return nullptr;
             p += 3;
         } else {
-            return false;
+            return nullptr;
         }
         const quint32 entry = table.entries[unit];
-        if (entry == 0) return false;
+        if (entry == 0) return nullptr;
         *put++ = char(entry & 0xFF);
         if (entry >> 16 == 2) *put++ = char(entry >> 8 & 0xFF);
     }
-    out->truncate(put - out->constData());
+    return put;
+}
+
+bool AppendEncodedUtf8(const char* utf8, qsizetype size, QByteArray* out)
+{
+    const qsizetype before = out->size();
+    out->resize(before + size);
+    const char* end = EncodeUtf8(utf8, size, out->data() + before);
+    if (!end) return false;
+    out->truncate(end - out->constData());
     return true;
 }
 
