@@ -376,17 +376,25 @@ struct StoredValue {
 // every text as UTF-8 in one buffer. Made completely before the table is touched.
 struct RestoreRows {
     std::vector<StoredValue> values;
-    QByteArray texts;
+    std::vector<char> texts; // the first used bytes hold the texts
+    qsizetype used = 0;
     qsizetype Count() const { return qsizetype(values.size()) / kValues; }
     const StoredValue& At(qsizetype row, int column) const { return values[size_t(row * kValues + column - 1)]; }
+    // Room for n more bytes of texts.
+    char* Room(qsizetype n)
+    {
+        if (used + n > qsizetype(texts.size())) texts.resize(size_t(used + n + qsizetype(texts.size()) / 2));
+        return texts.data() + used;
+    }
 };
 
 void AppendText(RestoreRows* rows, StoredValue* value, const char* utf8, qsizetype size)
 {
     value->type = StoredValue::Type::Text;
-    value->bits = rows->texts.size();
+    value->bits = rows->used;
     value->size = qint32(size);
-    rows->texts.append(utf8, size);
+    std::memcpy(rows->Room(size), utf8, size_t(size));
+    rows->used += size;
 }
 
 // Converts one value's bytes (not empty) of report row (0-based) and column into *value.
@@ -395,13 +403,16 @@ bool ConvertValue(const char* data, qsizetype length, qint32 row, int column, Re
 {
     const Kind kind = KindOf(column);
     if (kind == Kind::Text) {
-        value->type = StoredValue::Type::Text;
-        value->bits = rows->texts.size();
-        if (!ansi::AppendDecodedToUtf8(data, length, &rows->texts)) {
+        char* start = rows->Room(3 * length); // one byte may stand for a character of three UTF-8 bytes
+        const char* end = ansi::DecodeToUtf8(data, length, start);
+        if (!end) {
             *error = QStringLiteral("备份文件第%1条报告的%2不是有效的文字").arg(row + 1).arg(ColumnName(column));
             return false;
         }
-        value->size = qint32(rows->texts.size() - value->bits);
+        value->type = StoredValue::Type::Text;
+        value->bits = rows->used;
+        value->size = qint32(end - start);
+        rows->used += value->size;
         return true;
     }
     // CP936 has no U+FFFD: a replacement character marks bytes that are no CP936 text.
@@ -450,9 +461,9 @@ bool ReadBackup(const QByteArray& bytes, RestoreRows* rows, QString* error)
         return false;
     }
     rows->values.assign(size_t(count) * kValues, StoredValue{});
-    rows->texts.clear();
+    rows->used = 0;
     // Two CP936 bytes are at most three UTF-8 bytes; a value is decoded into room for three per byte.
-    rows->texts.reserve(bytes.size() + bytes.size() / 2 + 3 * kMaxValueBytes);
+    rows->texts.resize(size_t(bytes.size() + bytes.size() / 2 + 3 * kMaxValueBytes));
     const char* data = bytes.constData();
     const qsizetype size = bytes.size();
     qsizetype at = kHeaderSize;
@@ -521,7 +532,7 @@ bool InsertRows(const RestoreRows& rows, QString* error)
         *error = failure.description;
         return false;
     }
-    const char* texts = rows.texts.constData();
+    const char* texts = rows.texts.data();
     for (qsizetype row = 0; row < rows.Count(); ++row) {
         for (int column = 1; column <= kValues; ++column) {
             const StoredValue& value = rows.At(row, column);
@@ -548,7 +559,7 @@ public:
     {
         const DbResult size = QueryReportDatabase(QStringLiteral("pragma cache_size"));
         if (size.number == 0) before_ = size.data->Field(0).toLongLong();
-        ExecReportDatabase(QStringLiteral("pragma cache_size = -262144")); // 256 MB at most
+        ExecReportDatabase(QStringLiteral("pragma cache_size = -1048576")); // 1 GB at most, as needed
     }
     ~LargeWork() { ExecReportDatabase(QStringLiteral("pragma cache_size = %1").arg(before_)); }
     LargeWork(const LargeWork&) = delete;

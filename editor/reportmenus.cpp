@@ -1,6 +1,7 @@
 #include "reportmenus.h"
 
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <span>
@@ -44,7 +45,7 @@ const MenuDesign kMenus[kReportMenuCount] = {
     {"baogao", kBaogao}, {"JCdata", kJCdata}, {"moban", kMoban}, {"weihu", kWeihu}, {"system", kSystem}};
 
 // A 16 x 16 icon: a coloured disc with a darker ring, transparent around it.
-vb::Picture DiscIcon(const QColor& colour)
+QImage DrawDisc(const QColor& colour)
 {
     QImage image(16, 16, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
@@ -54,7 +55,16 @@ vb::Picture DiscIcon(const QColor& colour)
     p.setBrush(colour);
     p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
     p.end();
-    return vb::Picture::FromImage(image, vb::vbPicTypeIcon);
+    return image;
+}
+
+// Drawn once per colour: every report window lists the same icons.
+vb::Picture DiscIcon(uint32_t colour)
+{
+    static QHash<uint32_t, QImage> drawn;
+    auto found = drawn.find(colour);
+    if (found == drawn.end()) found = drawn.insert(colour, DrawDisc(QColor(colour)));
+    return vb::Picture::FromImage(*found, vb::vbPicTypeIcon);
 }
 
 } // namespace
@@ -113,7 +123,7 @@ std::unique_ptr<vb::ImageList> CreateReportMenuIcons()
         for (const ItemDesign& item : menu.items) {
             if (!item.caption)
                 continue;
-            auto added = list->ListImages().Add(0, QString(), DiscIcon(QColor(item.icon)));
+            auto added = list->ListImages().Add(0, QString(), DiscIcon(item.icon));
             if (added.ok())
                 (*added)->SetTag(QString::fromUtf8(item.caption));
         }

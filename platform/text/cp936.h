@@ -20,6 +20,8 @@ bool AppendEncodedUtf8(const char* utf8, qsizetype size, QByteArray* out);
 // the end of what was written, or null.
 char* EncodeUtf8(const char* utf8, qsizetype size, char* out);
 bool AppendDecodedToUtf8(const char* bytes, qsizetype size, QByteArray* out);
+// The same into out, which has room for 3 * size bytes; the end of what was written, or null.
+char* DecodeToUtf8(const char* bytes, qsizetype size, char* out);
 // Length of the longest prefix of whole CP936 characters that fits in maxBytes.
 int WholeCharPrefix(const QByteArray& bytes, int maxBytes);
 } // namespace ansi

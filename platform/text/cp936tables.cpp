@@ -120,12 +120,9 @@ bool AppendEncodedUtf8(const char* utf8, qsizetype size, QByteArray* out)
     return true;
 }
 
-bool AppendDecodedToUtf8(const char* bytes, qsizetype size, QByteArray* out)
+char* DecodeToUtf8(const char* bytes, qsizetype size, char* put)
 {
     const DecodeTable& table = Decoding();
-    const qsizetype before = out->size();
-    out->resize(before + 3 * size); // one byte may stand for a character of three UTF-8 bytes
-    char* put = out->data() + before;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes);
     const auto* end = p + size;
     while (p < end) {
@@ -143,10 +140,19 @@ bool AppendDecodedToUtf8(const char* bytes, qsizetype size, QByteArray* out)
             unit = table.single[size_t(b - 0x80)];
             ++p;
         }
-        if (unit == 0) return false;
+        if (unit == 0) return nullptr;
         put = PutUtf8(unit, put);
     }
-    out->truncate(put - out->constData());
+    return put;
+}
+
+bool AppendDecodedToUtf8(const char* bytes, qsizetype size, QByteArray* out)
+{
+    const qsizetype before = out->size();
+    out->resize(before + 3 * size); // one byte may stand for a character of three UTF-8 bytes
+    const char* end = DecodeToUtf8(bytes, size, out->data() + before);
+    if (!end) return false;
+    out->truncate(end - out->constData());
     return true;
 }
 
