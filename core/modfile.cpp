@@ -553,17 +553,17 @@ bool InsertRows(const RestoreRows& rows, QString* error)
 
 // A larger page cache on the report connection for as long as a restore runs: its inserts and
 // index builds touch far more pages than the usual work.
-class LargeWork {
+class LargerPageCache {
 public:
-    LargeWork()
+    LargerPageCache()
     {
         const DbResult size = QueryReportDatabase(QStringLiteral("pragma cache_size"));
         if (size.number == 0) before_ = size.data->Field(0).toLongLong();
         ExecReportDatabase(QStringLiteral("pragma cache_size = -1048576")); // 1 GB at most, as needed
     }
-    ~LargeWork() { ExecReportDatabase(QStringLiteral("pragma cache_size = %1").arg(before_)); }
-    LargeWork(const LargeWork&) = delete;
-    LargeWork& operator=(const LargeWork&) = delete;
+    ~LargerPageCache() { ExecReportDatabase(QStringLiteral("pragma cache_size = %1").arg(before_)); }
+    LargerPageCache(const LargerPageCache&) = delete;
+    LargerPageCache& operator=(const LargerPageCache&) = delete;
 
 private:
     qint64 before_ = -2000; // SQLite's default
@@ -662,7 +662,7 @@ void Restore(const QString& path)
         return;
     }
     // Without its indexes the table empties at once and fills in order.
-    const LargeWork cache;
+    const LargerPageCache cache;
     QStringList indexes;
     if (!DropIndexes(&indexes, &error)) {
         ShowError(error);

@@ -404,6 +404,8 @@ private slots:
         boxes_.clear();
         QVERIFY(!gReportConn->InTransaction());
         QCOMPARE(AllReports(), before);
+        const QString indexes = QStringLiteral("select count(*) from sqlite_master where type = 'index' and tbl_name = 'reports'");
+        QCOMPARE(fixture_->ScalarReport(indexes), 3); // dropped for the inserts, back with the rollback
 
         // The connection is usable again: a good file restores.
         spec.rows[1] = Row(QStringLiteral("乙"));
@@ -411,6 +413,7 @@ private slots:
         RestoreReports(file);
         ExpectBox(kRestoreDone, vb::vbInformation, QStringLiteral("提示"));
         QCOMPARE(AllReports().size(), 3);
+        QCOMPARE(fixture_->ScalarReport(indexes), 3);
     }
 
     void restoreWithoutATransactionOfItsOwnChangesNothing_data()
