@@ -2,7 +2,7 @@
 
 #include "controls/skin/skinsequence.h"
 #include "gdi/picture.h"
-#include "guardedhandler.h"
+#include "forms/guardedhandler.h"
 #include "mmain.h"
 #include "forms/vbcolor.h"
 

@@ -1,7 +1,7 @@
 #include "frmjcpz.h"
 
 #include "controls/skin/skinsequence.h"
-#include "guardedhandler.h"
+#include "forms/guardedhandler.h"
 #include "mmain.h"
 #include "modini.h"
 #include "optionfiles.h"

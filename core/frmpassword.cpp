@@ -3,7 +3,7 @@
 #include "controls/skin/skinsequence.h"
 #include "forms/msgbox.h"
 #include "forms/vbcolor.h"
-#include "guardedhandler.h"
+#include "forms/guardedhandler.h"
 #include "mmain.h"
 #include "modadoconnect.h"
 #include "userpassword.h"
@@ -106,12 +106,10 @@ void FrmPassword::Form_Load()
 
 void FrmPassword::buttonSave_Click()
 {
-    // 1.
     if (gUserId.isEmpty()) {
         MsgBox(QStringLiteral("请用户登陆后再进行密码修改"), vb::vbCritical | vb::vbOKOnly, kErrorTitle);
         return;
     }
-    // 2.
     if (text2_->text() != text3_->text()) {
         MsgBox(QStringLiteral("两次输入的新密码不一致，请从新输入"), vb::vbCritical, kErrorTitle);
         text2_->clear();
@@ -119,7 +117,7 @@ void FrmPassword::buttonSave_Click()
         text2_->setFocus();
         return;
     }
-    // 3., 4. The old password against the stored one (a hash, or plain text from elsewhere).
+    // The old password against the stored one (a hash, or plain text from elsewhere).
     const DbResult user = QueryReportDatabase(kUserQuery, {gUserId});
     if (user.number != 0) {
         MsgBox(user.text, vb::vbCritical, kSystemErrorTitle);
@@ -130,14 +128,13 @@ void FrmPassword::buttonSave_Click()
         text1_->setFocus();
         return;
     }
-    // 5., 6. Null for an empty password, else its hash. A row that went away in between changes
+    // Null for an empty password, else its hash. A row that went away in between changes
     // nothing, which is no success.
     const DbResult written = ExecReportDatabase(kPasswordUpdate, {userpassword::StoredForm(text2_->text()), gUserId});
     if (written.number == 0 && written.rowsAffected == 0) {
         MsgBox(kNoRowsText, vb::vbCritical, kSystemErrorTitle);
         return;
     }
-    // 7.
     if (written.number != 0)
         MsgBox(written.text, vb::vbCritical, kSystemErrorTitle);
 }

@@ -125,6 +125,11 @@ DbResult ExecReportDatabase(const QString& statement, const QVariantList& parame
     return result;
 }
 
+qint64 LastReportInsertId()
+{
+    return gReportConn ? gReportConn->LastInsertRowId() : 0;
+}
+
 void BeginReportTrans()
 {
     ado::Error error;

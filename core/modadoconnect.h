@@ -43,6 +43,8 @@ void OpenHostDatabase();
 DbResult QueryReportDatabase(const QString& statement, const QVariantList& parameters = {});
 DbResult QueryHostDatabase(const QString& statement, const QVariantList& parameters = {});
 DbResult ExecReportDatabase(const QString& statement, const QVariantList& parameters = {});
+// The key the report database gave the last row inserted on the shared connection; 0 when none.
+qint64 LastReportInsertId();
 void BeginReportTrans();
 void CommitReportTrans();
 void RollbackReportTrans();

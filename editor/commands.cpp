@@ -8,7 +8,7 @@
 #include "core/frmpassword.h"
 #include "core/mmain.h"
 #include "core/modfile.h"
-#include "filedialog.h"
+#include "forms/filedialog.h"
 #include "forms/shell.h"
 #include "forms/vbcolor.h"
 #include "menu/trackpopup.h"

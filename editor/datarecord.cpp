@@ -1,6 +1,6 @@
 #include "datarecord.h"
 
-#include "core/guardedhandler.h"
+#include "forms/guardedhandler.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "datarecordui.h"
+#include "forms/filedialog.h"
 #include "forms/formbase.h"
 #include "menu/hmenu.h"
 
@@ -29,16 +30,6 @@
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
-
-// The common dialog's settings made at load (the file dialogs of backup and restore use them).
-struct CommonDialogSettings {
-    bool cancelError = false;
-    int32_t property27 = 0; // stored only
-    QString initDir;
-    int32_t flags = 0;
-    QString filter;
-    QString dialogTitle;
-};
 
 class DataRecord : public FormBase {
     Q_OBJECT

@@ -2,13 +2,15 @@
 // paint and unload.
 #include "datarecord.h"
 #include "formwidgets.h"
-#include "vbcontrols.h"
+#include "core/vbcontrols.h"
 
 #include "controls/skin/skinsequence.h"
+#include "core/departmentcode.h"
 #include "core/mmain.h"
 #include "core/modadoconnect.h"
 #include "core/modini.h"
 #include "core/optionfiles.h"
+#include "dicomview/dicomviewer.h"
 #include "forms/msgbox.h"
 #include "forms/vbcolor.h"
 
@@ -16,7 +18,6 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QStringList>
 #include <QTableView>
@@ -50,20 +51,6 @@ void SetList(QComboBox* list, const QStringList& items, const QString& text)
     SetTextOf(list, text);
 }
 
-// A department code that is a 32-bit whole number (digits with an optional sign, blanks around
-// it allowed), as its value; any other code has none.
-std::optional<int32_t> DepartmentCode(const QString& code)
-{
-    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
-    if (!number.match(code).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const qlonglong value = code.trimmed().toLongLong(&ok);
-    if (!ok || value < INT32_MIN || value > INT32_MAX)
-        return std::nullopt;
-    return int32_t(value);
-}
-
 // Runs one step of the load's later part; a step that fails is left and the load goes on.
 template <class F>
 void Skippable(F&& step) noexcept
@@ -78,7 +65,7 @@ void Skippable(F&& step) noexcept
 
 void DataRecord::Form_Load()
 {
-    // 1. The skin on the title bar; the four top-level regions go below the bar.
+    // The skin on the title bar; the four top-level regions go below the bar.
     if (ui.UCtitlebar1) { // BuildControls makes the bar; without its library the window stays plain
         const int barHeight = LoadSkinBar(this, ui.UCtitlebar1, QStringLiteral("影像图文报告系统"),
                                           QString::fromLatin1(kSkinIconCT), AppFolder());
@@ -88,27 +75,26 @@ void DataRecord::Form_Load()
             region->move(region->x(), region->y() + down);
     }
 
-    // 2. Fixed lists.
+    // Fixed lists.
     SetList(ui.Text3, {QStringLiteral("男"), QStringLiteral("女")}, QStringLiteral("男"));
     SetTextOf(ui.Text4, QStringLiteral("岁"));
     SetList(ui.Text19, {QStringLiteral("否"), QStringLiteral("是")}, QStringLiteral("否"));
 
-    // 3. Without a report type the window stays empty: no frame, no hot keys, no data.
+    // Without a report type the window stays empty: no frame, no hot keys, no data.
     if (openStatus_.isEmpty()) {
         MsgBox(QStringLiteral("你没有选择报告类别，请重新进入系统"), vb::vbCritical, kErrorTitle);
         return;
     }
 
-    // 4.
     ui.Text23->setText(openStatus_);
     ui.Label41->setText(efilmId_);
 
-    // 5. Frame, maximised, owner-drawn menus, hot keys; each recorded for the unload.
+    // Frame, maximised, owner-drawn menus, hot keys; each recorded for the unload.
     if (ui.UCtitlebar1) {
         DrawSkinFrame(this, ui.UCtitlebar1);
         frameDrawn_ = true;
     }
-    SetWindowState(2);
+    SetWindowState(vb::vbMaximized);
     if (ui.UCqnmenu1.Ref()) {
         ui.UCqnmenu1.Convert(int32_t(hWnd()), ui.ImageList ? int32_t(ui.ImageList->hImageList()) : 0, true);
         menuConverted_ = true;
@@ -116,17 +102,16 @@ void DataRecord::Form_Load()
     LoadHotkey();
     hotkeysLoaded_ = true;
 
-    // 6. A new report is written at once; an existing one is only shown until Modify.
+    // A new report is written at once; an existing one is only shown until Modify.
     const bool inserting = savebj_ == QStringLiteral("insert");
     for (QWidget* input : ui.Inputs())
         input->setEnabled(inserting);
     ui.MSHFlexGrid1->setEnabled(!inserting);
 
-    // 7.
     LoadPickLists(0);
     LoadItemCaptions();
 
-    // 8. From here on a step that fails is skipped.
+    // From here on a step that fails is skipped.
     const QDate today = QDate::currentDate();
     Skippable([this, today] {
         SetTextOf(ui.Text12, gUserName);
@@ -143,11 +128,11 @@ void DataRecord::Form_Load()
         commonDialog_.flags = 0x80004; // explorer style, no read-only box
     });
     Skippable([this] {
-        ViewerPut(204, 1);
-        ViewerPut(242, false);
-        ViewerPut(246, true);
-        ViewerPut(244, true);
-        ViewerPut(223, false);
+        ViewerPut(dicomview::kDispidSettings204, 1);
+        ViewerPut(dicomview::kDispidSettings242, false);
+        ViewerPut(dicomview::kDispidSettings246, true);
+        ViewerPut(dicomview::kDispidFit, true);
+        ViewerPut(dicomview::kDispidInformation, false);
     });
     Skippable([this] {
         SetList(ui.dcmCombo1,

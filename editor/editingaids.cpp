@@ -4,7 +4,7 @@
 // at the bottom of the menu and tool strips.
 #include "datarecord.h"
 #include "formwidgets.h"
-#include "vbcontrols.h"
+#include "core/vbcontrols.h"
 
 #include "core/modadoconnect.h"
 #include "forms/msgbox.h"

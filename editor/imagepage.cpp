@@ -4,7 +4,7 @@
 // two empty for an image that did not come from a DICOM file). Adding and deleting a key image
 // write that one column at once, apart from the report's own Save.
 #include "datarecord.h"
-#include "filedialog.h"
+#include "forms/filedialog.h"
 #include "formwidgets.h"
 #include "reportstatements.h"
 

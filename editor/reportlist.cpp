@@ -4,7 +4,7 @@
 #include "datarecord.h"
 #include "formwidgets.h"
 #include "reportlistmodel.h"
-#include "vbcontrols.h"
+#include "core/vbcontrols.h"
 
 #include "core/modadoconnect.h"
 #include "core/reportcolumns.h"

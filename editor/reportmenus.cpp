@@ -1,7 +1,6 @@
 #include "reportmenus.h"
 
 #include <QColor>
-#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <span>
@@ -43,29 +42,6 @@ const ItemDesign kSystem[] = {
 
 const MenuDesign kMenus[kReportMenuCount] = {
     {"baogao", kBaogao}, {"JCdata", kJCdata}, {"moban", kMoban}, {"weihu", kWeihu}, {"system", kSystem}};
-
-// A 16 x 16 icon: a coloured disc with a darker ring, transparent around it.
-QImage DrawDisc(const QColor& colour)
-{
-    QImage image(16, 16, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(colour.darker(180), 1.5));
-    p.setBrush(colour);
-    p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
-    p.end();
-    return image;
-}
-
-// Drawn once per colour: every report window lists the same icons.
-vb::Picture DiscIcon(uint32_t colour)
-{
-    static QHash<uint32_t, QImage> drawn;
-    auto found = drawn.find(colour);
-    if (found == drawn.end()) found = drawn.insert(colour, DrawDisc(QColor(colour)));
-    return vb::Picture::FromImage(*found, vb::vbPicTypeIcon);
-}
 
 } // namespace
 
@@ -123,7 +99,7 @@ std::unique_ptr<vb::ImageList> CreateReportMenuIcons()
         for (const ItemDesign& item : menu.items) {
             if (!item.caption)
                 continue;
-            auto added = list->ListImages().Add(0, QString(), DiscIcon(item.icon));
+            auto added = list->ListImages().Add(0, QString(), vb::DiscIcon(QColor(item.icon)));
             if (added.ok())
                 (*added)->SetTag(QString::fromUtf8(item.caption));
         }

@@ -4,7 +4,7 @@
 #include "formwidgets.h"
 #include "inputrules.h"
 #include "reportstatements.h"
-#include "vbcontrols.h"
+#include "core/vbcontrols.h"
 
 #include "core/mmain.h"
 #include "core/modadoconnect.h"

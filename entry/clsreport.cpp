@@ -74,9 +74,20 @@ QString StudyText(const DbResult& result, int column)
 {
     return result.data->Text(column);
 }
+const TypeTable& ClsreportTable()
+{
+    static const TypeTable table(kAppTitle,
+                                 {{DISPID_createrpt,
+                                   QStringLiteral("createrpt"),
+                                   MemberKind::Method,
+                                   {{ParamType::String, true}, {ParamType::String, true}},
+                                   {}},
+                                  {DISPID_exelogin, QStringLiteral("exelogin"), MemberKind::Method, {}, {}}});
+    return table;
+}
 } // namespace
 
-Clsreport::Clsreport()
+Clsreport::Clsreport() : DispatchImpl(ClsreportTable(), IID__Clsreport)
 {
     ++gObjects;
 }
@@ -91,107 +102,28 @@ long Clsreport::ObjectCount()
     return gObjects.load();
 }
 
-HRESULT Clsreport::QueryInterface(REFIID iid, void** object)
+void Clsreport::Dispatch(DISPID id, MemberKind, std::span<VbVariant> args, VbVariant* result)
 {
-    if (!object) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID__Clsreport) {
-        *object = static_cast<_Clsreport*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG Clsreport::AddRef()
-{
-    return ++references_;
-}
-
-ULONG Clsreport::Release()
-{
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-}
-
-HRESULT Clsreport::GetTypeInfoCount(uint32_t* count)
-{
-    if (!count) return E_POINTER;
-    *count = 0;
-    return S_OK;
-}
-
-HRESULT Clsreport::GetTypeInfo(uint32_t, LCID, void** typeInfo)
-{
-    if (typeInfo) *typeInfo = nullptr;
-    return E_NOTIMPL;
-}
-
-HRESULT Clsreport::GetIDsOfNames(REFIID, OLECHAR** names, uint32_t count, LCID, DISPID* ids)
-{
-    if (!names || !ids) return E_POINTER;
+    VARIANT returned;
+    VariantInit(&returned);
     HRESULT hr = S_OK;
-    for (uint32_t i = 0; i < count; ++i) {
-        const QString name = QString::fromUtf16(names[i]);
-        if (i == 0 && name.compare(u"createrpt", Qt::CaseInsensitive) == 0) {
-            ids[i] = DISPID_createrpt;
-        } else if (i == 0 && name.compare(u"exelogin", Qt::CaseInsensitive) == 0) {
-            ids[i] = DISPID_exelogin;
-        } else {
-            ids[i] = DISPID_UNKNOWN;
-            hr = DISP_E_UNKNOWNNAME;
-        }
-    }
-    return hr;
-}
-
-HRESULT Clsreport::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
-                          EXCEPINFO* excepInfo, uint32_t* argErr)
-{
-    if (!(flags & DISPATCH_METHOD)) return DISP_E_MEMBERNOTFOUND;
-    const uint32_t argc = params ? params->cArgs : 0;
-    VARIANT ignored;
-    VariantInit(&ignored);
-    VARIANT* out = result ? result : &ignored;
-    HRESULT hr;
     if (id == DISPID_createrpt) {
-        if (argc != 2) return DISP_E_BADPARAMCOUNT;
-        // Arguments arrive in reverse order: rgvarg[1] is strUser, rgvarg[0] strStudyid.
-        BSTR* strings[2] = {nullptr, nullptr};
-        BSTR byValue[2] = {nullptr, nullptr};
-        for (int i = 0; i < 2; ++i) {
-            VARIANT& arg = params->rgvarg[1 - i];
-            if (arg.vt == (VT_BSTR | VT_BYREF)) {
-                strings[i] = arg.pbstrVal;
-            } else if (arg.vt == VT_BSTR) {
-                byValue[i] = arg.bstrVal;
-                strings[i] = &byValue[i];
-            } else {
-                if (argErr) *argErr = 1 - i;
-                return DISP_E_TYPEMISMATCH;
-            }
-        }
-        hr = createrpt(strings[0], strings[1], out);
-    } else if (id == DISPID_exelogin) {
-        if (argc != 0) return DISP_E_BADPARAMCOUNT;
-        hr = exelogin(out);
+        BSTR user = BstrFromQString(vb::CStr(args[0]));
+        BSTR study = BstrFromQString(vb::CStr(args[1]));
+        hr = createrpt(&user, &study, &returned);
+        SysFreeString(user);
+        SysFreeString(study);
     } else {
-        return DISP_E_MEMBERNOTFOUND;
+        hr = exelogin(&returned);
     }
-    VariantClear(&ignored);
+    VariantClear(&returned);
     if (FAILED(hr)) {
-        if (excepInfo) {
-            ErrorInfo info;
-            GetErrorInfo(&info);
-            *excepInfo = EXCEPINFO{};
-            excepInfo->bstrSource = BstrFromQString(info.source);
-            excepInfo->bstrDescription = BstrFromQString(info.description);
-            excepInfo->scode = hr;
-        }
-        return DISP_E_EXCEPTION;
+        ErrorInfo info;
+        GetErrorInfo(&info);
+        throw vb::Error(info.number, info.description);
     }
-    return S_OK;
+    if (result)
+        *result = VbVariant();
 }
 
 HRESULT Clsreport::createrpt(BSTR* strUser, BSTR* strStudyid, VARIANT* result)

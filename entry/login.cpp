@@ -4,7 +4,7 @@
 #include "editor/datarecord.h"
 #include "forms/msgbox.h"
 #include "forms/vbcolor.h"
-#include "core/guardedhandler.h"
+#include "forms/guardedhandler.h"
 #include "core/mmain.h"
 #include "core/modadoconnect.h"
 #include "core/modini.h"
@@ -133,17 +133,17 @@ void login::BuildControls()
 
 void login::Form_Load()
 {
-    // 1. The skin; every control but the heading goes below the bar.
+    // The skin; every control but the heading goes below the bar.
     QList<QWidget*> below;
     for (const char* name : {"Label1", "Label2", "Label6"})
         below.append(findChild<QLabel*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly));
     below.append({text1_, text2_, cboModality_});
     LoadDialogSkin(QStringLiteral("系统登录"), below, {QStringLiteral("buttonlogin"), QStringLiteral("buttonquit")});
 
-    // 2. A connection error leaves the load (and the show that loaded the window).
+    // A connection error leaves the load (and the show that loaded the window).
     OpenReportDatabase();
 
-    // 3. The report types in the table's order.
+    // The report types in the table's order.
     const DbResult types = QueryReportDatabase(kTypesQuery);
     if (types.number == 0) {
         ado::Recordset& rows = *types.data;
@@ -154,7 +154,7 @@ void login::Form_Load()
         return;
     }
 
-    // 4. The type of the last login; it need not be in the list. Filling the list selected its
+    // The type of the last login; it need not be in the list. Filling the list selected its
     // first entry, which must not show when pz.ini has none.
     cboModality_->setCurrentIndex(-1);
     cboModality_->setEditText(ReadIni(QStringLiteral("system"), QStringLiteral("Modality"), QString(),
@@ -202,26 +202,25 @@ void login::buttonquit_Click()
 
 void login::buttonlogin_Click()
 {
-    // 1. A type picked from the list or read at load, and still in the box.
+    // A type picked from the list or read at load, and still in the box.
     if (cboModality_->currentText().isEmpty() || chosenModality_.isEmpty()) {
         MsgBox(QStringLiteral("请选择报告类别"), vb::vbCritical, kErrorTitle);
         cboModality_->setFocus();
         return;
     }
-    // 2.
     if (text1_->text().isEmpty()) {
         MsgBox(QStringLiteral("用户名不能为空，请输入") + QChar(10) + kInitialUserHint, vb::vbCritical, kErrorTitle);
         text1_->setFocus();
         return;
     }
-    // 3. The user's row by its ID; the password is checked here, not in the statement.
+    // The user's row by its ID; the password is checked here, not in the statement.
     const QString typedPassword = text2_->text();
     const DbResult user = QueryReportDatabase(kUserQuery, {text1_->text()});
     if (user.number != 0 && user.number != kNoRows) {
         MsgBox(user.text, vb::vbCritical, kSystemErrorTitle);
         return;
     }
-    // 4. An unknown ID and a wrong password give the same answer.
+    // An unknown ID and a wrong password give the same answer.
     const QVariant stored = user.number == 0 ? user.data->Field(2) : QVariant();
     if (user.number == kNoRows || !userpassword::Matches(stored, typedPassword)) {
         MsgBox(QStringLiteral("用户登录的用户ID或密码错误") + QChar(10) + kInitialUserHint, vb::vbCritical, kErrorTitle);
@@ -234,7 +233,6 @@ void login::buttonlogin_Click()
     if (!userpassword::IsHash(stored) && !typedPassword.isEmpty())
         ExecReportDatabase(kPasswordUpdate, {userpassword::StoredForm(typedPassword), storedId});
 
-    // 5.
     gUserId = storedId;
     gUserName = userName;
     setEnabled(false);

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The main job on a fresh machine: installs the dependencies, builds, lays out an installation,
-# registers the component, makes a demo workstation and lets it open the report window for a demo
-# study. Without a display it runs under Xvfb and writes a screenshot of the report window.
+# registers the component, makes a demo workstation, connects the two with the setup tool linkset
+# (driven with xdotool) and lets the workstation open the report window for a demo study. Without
+# a display it runs under Xvfb and writes screenshots of linkset's save and of the report window.
 #
 #   scripts/demo.sh [--study UID] [--user ID]
 # Environment: DEMO_DIR (default out/demo), SCREENSHOT (default $DEMO_DIR/report-window.png).
+# Where linkset cannot be driven (no xdotool), the workstation's own connect command stands in.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
@@ -34,7 +36,18 @@ for library in librepcore.so libqntitlebar.so libhuebtn.so libqnmenu.so; do
   "$bin/regsvr" "$component/$library"
 done
 "$bin/workstation" make-demo "$demo/workstation"
-"$bin/workstation" connect "$demo/workstation" --plugin "$component/libhostbridge.so" --component "$component"
+connect=("$root/scripts/linkset-connect.sh" "$bin" "$demo/workstation" "$component/libhostbridge.so" "$demo/linkset-saved.png")
+if ! command -v xdotool >/dev/null; then
+  echo "xdotool is missing: connecting with the workstation's connect command instead of linkset" >&2
+  "$bin/workstation" connect "$demo/workstation" --plugin "$component/libhostbridge.so" --component "$component"
+else
+  if [ -n "${DISPLAY:-}" ]; then
+    "${connect[@]}"
+  else
+    xvfb-run -a -s "-screen 0 1280x1024x24" "${connect[@]}"
+  fi
+  echo "connected with linkset: $demo/linkset-saved.png"
+fi
 
 run=("$bin/workstation" run "$demo/workstation" --study "$study" --user "$user")
 if [ -z "${DISPLAY:-}" ]; then

@@ -7,10 +7,10 @@ packages=(
   build-essential cmake pkgconf
   qt6-base-dev libgl-dev
   libsqlite3-dev sqlite3
-  dcmtk libdcmtk-dev libgdcm-dev
+  dcmtk libdcmtk-dev libopenjp2-7-dev
   libsodium-dev
   libx11-dev libxcb1-dev libxcb-keysyms1-dev
-  libbenchmark-dev
+  libbenchmark-dev valgrind
   fonts-arphic-uming fonts-wqy-microhei
   xvfb xauth xdotool x11-apps imagemagick poppler-utils
 )

@@ -6,7 +6,7 @@
 #include <QFileInfo>
 
 #include "ini/profile.h"
-#include "odbc/odbcinst.h"
+#include "odbc/accessdsn.h"
 #include "registry/registry.h"
 
 bool ConnectWorkstation(const QString& home, const QString& plugin, const QString& component, const LineSink& out,
@@ -34,10 +34,7 @@ bool ConnectWorkstation(const QString& home, const QString& plugin, const QStrin
         return fail(QStringLiteral("cannot write the registry value HKEY_LOCAL_MACHINE\\%1\\Path").arg(key));
     out(QStringLiteral("registry: HKEY_LOCAL_MACHINE\\%1\\%2 = %3").arg(key, QLatin1String(kPluginValue), pluginPath));
 
-    const QString attributes = QStringLiteral("DESCRIPTION=%1").arg(QLatin1String(kHostDataSource)) + QChar(0)
-                               + QStringLiteral("DSN=%1").arg(QLatin1String(kHostDataSource)) + QChar(0)
-                               + QStringLiteral("DBQ=%1").arg(database) + QChar(0) + QChar(0);
-    if (!SQLConfigDataSource(nullptr, ODBC_ADD_DSN, QLatin1String(kAccessDriver), attributes))
+    if (!odbc::CreateAccessDsn(QLatin1String(kHostDataSource), database))
         return fail(QStringLiteral("cannot register the data source %1").arg(QLatin1String(kHostDataSource)));
     out(QStringLiteral("data source: %1 = %2").arg(QLatin1String(kHostDataSource), database));
 

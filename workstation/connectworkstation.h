@@ -9,7 +9,6 @@
 inline constexpr char kPluginKey[] = "SOFTWARE\\eFilm Medical\\eFilm\\eFilmStudyInterface";
 inline constexpr char kPluginValue[] = "Path";
 inline constexpr char kHostDataSource[] = "Lumora";
-inline constexpr char kAccessDriver[] = "Microsoft Access Driver (*.mdb)";
 
 // Writes the registry value Path (the plug-in's absolute path), the ODBC user data source Lumora
 // for the workstation's database and key path of section system in <component>/pz.ini (the

@@ -2,7 +2,7 @@
 
 #include "phantom.h"
 
-#include "dicomview/decode_jpeg2000.h"
+#include "dicomview/encode_jpeg2000.h"
 
 #include <QFile>
 

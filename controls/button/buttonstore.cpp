@@ -63,21 +63,3 @@ std::optional<StoredPicture> PictureToStore(const DispatchRef& picture, const st
     return StoredPicture{QString(), file.readAll()};
 }
 
-StoredFont FontToStore(const vb::StdFont& font)
-{
-    return StoredFont{font.Name(), font.Size(), font.Bold(), font.Italic(), font.Underline(), font.Strikethrough(),
-                      font.Charset()};
-}
-
-vb::StdFont StdFontFromStore(const StoredFont& stored)
-{
-    vb::StdFont font;
-    font.SetName(stored.name);
-    font.SetSize(stored.size);
-    font.SetBold(stored.bold);
-    font.SetItalic(stored.italic);
-    font.SetUnderline(stored.underline);
-    font.SetStrikethrough(stored.strikethrough);
-    font.SetCharset(int16_t(stored.charset));
-    return font;
-}

@@ -1,4 +1,4 @@
-// The button's picture and font as the container's property store keeps them.
+// The button's picture as the container's property store keeps it.
 #pragma once
 
 #include "activex/dispatchref.h"
@@ -15,5 +15,3 @@ vb::Result<DispatchRef> PictureFromStore(const StoredPicture& stored);
 // that cannot be written (a metafile) throws error 481.
 std::optional<StoredPicture> PictureToStore(const DispatchRef& picture, const std::optional<StoredPicture>& loadedFrom);
 
-StoredFont FontToStore(const vb::StdFont& font);
-vb::StdFont StdFontFromStore(const StoredFont& stored);

@@ -8,28 +8,15 @@
 
 #include "activex/controlsite.h"
 
+#include "activex/storedfont.h"
+#include "forms/vbmouse.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
 using namespace huebtn;
 
 namespace {
-
-int16_t VbButton(Qt::MouseButton button)
-{
-    switch (button) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
-    }
-}
-
-int16_t VbShift(Qt::KeyboardModifiers modifiers)
-{
-    return int16_t((modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
-                   (modifiers & Qt::AltModifier ? 4 : 0));
-}
 
 void LogError(const char* where, const vb::Error& error)
 {
@@ -108,7 +95,7 @@ void Qnhuebtn::LoadProperties(const PropertyBag& bag)
     p.caption = vb::CStr(bag.Read(QStringLiteral("Caption"), QString()));
     p.enabled = vb::CBool(bag.Read(QStringLiteral("Enabled"), true));
     const vb::StdFont ambient = AmbientFont();
-    p.font = StdFontFromStore(bag.ReadFont(QStringLiteral("Font"), FontToStore(ambient)));
+    p.font = FromStoredFont(bag.ReadFont(QStringLiteral("Font"), ToStoredFont(ambient)));
     p.keys = vb::CStr(bag.Read(QStringLiteral("Keys"), QString()));
     p.tipText = vb::CStr(bag.Read(QStringLiteral("TipText"), "0")); // the own-tip flag stays clear
     props_ = std::move(p);
@@ -129,7 +116,7 @@ void Qnhuebtn::SaveProperties(PropertyBag& bag) const
     bag.WritePicture(QStringLiteral("Image"), PictureToStore(props_.image, props_.storedImage));
     bag.Write(QStringLiteral("Caption"), props_.caption, QString()).Check();
     bag.Write(QStringLiteral("Enabled"), props_.enabled, true).Check();
-    bag.WriteFont(QStringLiteral("Font"), FontToStore(props_.font), FontToStore(AmbientFont()));
+    bag.WriteFont(QStringLiteral("Font"), ToStoredFont(props_.font), ToStoredFont(AmbientFont()));
     bag.Write(QStringLiteral("Keys"), props_.keys, QString()).Check();
     bag.Write(QStringLiteral("TipText"), props_.tipText, "0").Check();
 }
@@ -392,7 +379,7 @@ void Qnhuebtn::Raise(DISPID id, const QString& name, EventArgs args)
 
 void Qnhuebtn::RaiseMouse(DISPID id, const QString& name, QMouseEvent* event)
 {
-    VbVariant args[] = {VbButton(event->button()), VbShift(event->modifiers()), float(event->position().x()),
+    VbVariant args[] = {vb::MouseButtonOf(event->button()), vb::ShiftOf(event->modifiers()), float(event->position().x()),
                         float(event->position().y())};
     Raise(id, name, args);
 }

@@ -14,6 +14,8 @@
 #include "gdi/nearest.h"
 #include "gdi/text.h"
 
+#include "activex/storedfont.h"
+#include "forms/vbmouse.h"
 #include <QBuffer>
 #include <QImageWriter>
 #include <QMouseEvent>
@@ -52,48 +54,6 @@ int16_t ToInteger(double value)
 {
     const VbVariant v(value);
     return vb::CInt(v);
-}
-
-int16_t VbButton(Qt::MouseButton button)
-{
-    switch (button) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
-    }
-}
-
-int16_t VbShift(Qt::KeyboardModifiers modifiers)
-{
-    return int16_t((modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0)
-                   | (modifiers & Qt::AltModifier ? 4 : 0));
-}
-
-StoredFont ToStored(const vb::StdFont& font)
-{
-    StoredFont stored;
-    stored.name = font.Name();
-    stored.size = font.Size();
-    stored.bold = font.Bold();
-    stored.italic = font.Italic();
-    stored.underline = font.Underline();
-    stored.strikethrough = font.Strikethrough();
-    stored.charset = font.Charset();
-    return stored;
-}
-
-vb::StdFont FromStored(const StoredFont& stored)
-{
-    vb::StdFont font;
-    font.SetName(stored.name);
-    font.SetSize(stored.size);
-    font.SetBold(stored.bold);
-    font.SetItalic(stored.italic);
-    font.SetUnderline(stored.underline);
-    font.SetStrikethrough(stored.strikethrough);
-    font.SetCharset(int16_t(stored.charset));
-    return font;
 }
 
 } // namespace
@@ -220,7 +180,7 @@ void UCtitlebar::LoadProperties(const PropertyBag& bag)
     SetElementVisible(Element::Image3, bMax_);
     caption_ = vb::CStr(bag.Read(QStringLiteral("Caption"), kDefaultCaption));
     bgpic_ = Resolve(LoadStoredPicture(bag.ReadPicture(QStringLiteral("BGpic"))));
-    font_ = FromStored(bag.ReadFont(QStringLiteral("Font"), ToStored(AmbientFont())));
+    font_ = FromStoredFont(bag.ReadFont(QStringLiteral("Font"), ToStoredFont(AmbientFont())));
     ApplyFont();
     foreColor_ = vb::CLng(bag.Read(QStringLiteral("ForeColor"), kDefaultForeColor));
     // frm: a window reference is never stored, so it loads as Nothing.
@@ -241,7 +201,7 @@ void UCtitlebar::SaveProperties(PropertyBag& bag) const
     bag.Write(QStringLiteral("bMax"), bMax_, true).Check();
     bag.Write(QStringLiteral("Caption"), caption_, kDefaultCaption).Check();
     bag.WritePicture(QStringLiteral("BGpic"), StorePicture(bgpic_.object));
-    bag.WriteFont(QStringLiteral("Font"), ToStored(font_), ToStored(AmbientFont()));
+    bag.WriteFont(QStringLiteral("Font"), ToStoredFont(font_), ToStoredFont(AmbientFont()));
     bag.Write(QStringLiteral("ForeColor"), foreColor_, kDefaultForeColor).Check();
     // frm: an object reference has no stored form; nothing is written for it.
     bag.Write(QStringLiteral("bClose"), bClose_, true).Check();
@@ -620,7 +580,7 @@ void UCtitlebar::RaiseMouse(DISPID id, const char* event, QMouseEvent* mouse)
     if (!Site())
         return;
     const QPointF pos = mouse->position();
-    VbVariant args[] = {VbButton(mouse->button()), VbShift(mouse->modifiers()),
+    VbVariant args[] = {vb::MouseButtonOf(mouse->button()), vb::ShiftOf(mouse->modifiers()),
                         float(pos.x() * vb::kTwipsPerPixel), float(pos.y() * vb::kTwipsPerPixel)};
     Site()->RaiseEvent(id, QString::fromLatin1(event), args).Check();
 }

@@ -141,16 +141,6 @@ private slots:
         ClickButton(*form);
         QVERIFY(!form->IsLoaded());
     }
-
-    void grabWindow()
-    {
-        const QString out = qEnvironmentVariable("ABOUT_PNG");
-        if (out.isEmpty())
-            QSKIP("set ABOUT_PNG to a file name to write a picture of the window");
-        auto form = Open();
-        QTest::qWait(50);
-        QVERIFY(form->grab().save(out));
-    }
 };
 
 QTEST_MAIN(AboutTest)

@@ -2,6 +2,7 @@
 // refuses before it deletes anything, the backups refused before a file is touched, and the
 // rollback of a restore that fails among its inserts.
 #include "msgboxrecorder.h"
+#include "readonlyfolder.h"
 #include "componentfixture.h"
 #include "forms/msgbox.h"
 #include "core/mmain.h"
@@ -16,6 +17,7 @@
 #include <QtEndian>
 #include <csignal>
 #include <memory>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -63,7 +65,7 @@ QByteArray Gbk(const QString& text)
 // One file row: 37 values by column position 1..37, the others empty.
 using FileRow = QMap<int, QByteArray>;
 
-struct FileSpec {
+struct FileLayout {
     QList<FileRow> rows;
     qint32 count = -2;       // -2: the number of rows
     bool swapBounds = false; // lower bound before element count
@@ -72,20 +74,20 @@ struct FileSpec {
 };
 
 // A backup file written independently of the code under test.
-QByteArray MakeFile(const FileSpec& spec)
+QByteArray MakeFile(const FileLayout& layout)
 {
-    const qint32 n = spec.count == -2 ? qint32(spec.rows.size()) : spec.count;
+    const qint32 n = layout.count == -2 ? qint32(layout.rows.size()) : layout.count;
     QByteArray bytes = QByteArrayLiteral("RBK") + Le32(8) + Le32(n) + Le16(1);
-    bytes += spec.swapBounds ? Le32(0) + Le32(n + 1) : Le32(n + 1) + Le32(0);
-    QList<FileRow> rows = spec.rows;
-    if (spec.closingRow) rows << FileRow{};
+    bytes += layout.swapBounds ? Le32(0) + Le32(n + 1) : Le32(n + 1) + Le32(0);
+    QList<FileRow> rows = layout.rows;
+    if (layout.closingRow) rows << FileRow{};
     for (const FileRow& row : rows) {
         for (int column = 1; column <= 37; ++column) {
             const QByteArray value = row.value(column);
             bytes += Le16(quint16(value.size())) + value;
         }
     }
-    return bytes + spec.tail;
+    return bytes + layout.tail;
 }
 
 FileRow Row(const QString& name, const QByteArray& rpdate = "2024-01-31", const QByteArray& times = "12.5",
@@ -297,13 +299,13 @@ private slots:
         QFETCH(double, storedTimes);
         QFETCH(qlonglong, storedCount);
         fixture_->AddReport(QStringLiteral("old"), QStringLiteral("CT"));
-        FileSpec spec;
-        spec.rows = {Row(QStringLiteral("李四"), rpdate, times, count), Row(QStringLiteral("王五"))};
-        spec.swapBounds = swapBounds;
-        spec.closingRow = closingRow;
-        spec.tail = tail;
+        FileLayout layout;
+        layout.rows = {Row(QStringLiteral("李四"), rpdate, times, count), Row(QStringLiteral("王五"))};
+        layout.swapBounds = swapBounds;
+        layout.closingRow = closingRow;
+        layout.tail = tail;
         const QString file = Path(QStringLiteral("win.BAK"));
-        WriteBytes(file, MakeFile(spec));
+        WriteBytes(file, MakeFile(layout));
         RestoreReports(file);
         ExpectBox(kRestoreDone, vb::vbInformation, QStringLiteral("提示"));
         const Reports after = AllReports();
@@ -324,18 +326,18 @@ private slots:
         QTest::addColumn<QString>("title");
         const QString fileError = QStringLiteral("文件错误");
         const QString error = QStringLiteral("错误");
-        FileSpec two;
+        FileLayout two;
         two.rows = {Row(QStringLiteral("李四")), Row(QStringLiteral("王五"))};
         const QByteArray good = MakeFile(two);
         auto withCount = [&](qint32 n) {
-            FileSpec spec = two;
-            spec.count = n;
-            return MakeFile(spec);
+            FileLayout layout = two;
+            layout.count = n;
+            return MakeFile(layout);
         };
         auto withValue = [&](int column, const QByteArray& value) {
-            FileSpec spec = two;
-            spec.rows[1][column] = value;
-            return MakeFile(spec);
+            FileLayout layout = two;
+            layout.rows[1][column] = value;
+            return MakeFile(layout);
         };
         QTest::newRow("lower-case signature") << QByteArray("rbk" + good.mid(3)) << false << kWrongFile << fileError;
         QTest::newRow("other signature") << QByteArray("XYZ" + good.mid(3)) << false << kWrongFile << fileError;
@@ -351,7 +353,7 @@ private slots:
         QTest::newRow("count 0") << withCount(0) << false << QStringLiteral("备份文件的报告数0与文件大小不符") << error;
         QTest::newRow("huge count") << withCount(0x7fffffff) << false
                                     << QStringLiteral("备份文件的报告数2147483647与文件大小不符") << error;
-        FileSpec longSecond = two; // long enough for the size check to allow 7 rows
+        FileLayout longSecond = two; // long enough for the size check to allow 7 rows
         longSecond.rows[1][18] = QByteArray(400, 'a');
         longSecond.count = 7;
         QTest::newRow("count beyond the rows") << MakeFile(longSecond) << false
@@ -392,10 +394,10 @@ private slots:
         fixture_->ExecReport(QStringLiteral(
             "create trigger refuse_boom before insert on reports when new.brname = 'boom' "
             "begin select raise(abort, 'boom refused'); end"));
-        FileSpec spec;
-        spec.rows = {Row(QStringLiteral("甲")), Row(QStringLiteral("boom")), Row(QStringLiteral("丙"))};
+        FileLayout layout;
+        layout.rows = {Row(QStringLiteral("甲")), Row(QStringLiteral("boom")), Row(QStringLiteral("丙"))};
         const QString file = Path(QStringLiteral("boom.BAK"));
-        WriteBytes(file, MakeFile(spec));
+        WriteBytes(file, MakeFile(layout));
         RestoreReports(file);
         QCOMPARE(boxes_.size(), 1);
         QVERIFY2(boxes_.first().prompt.contains(QStringLiteral("boom refused")), qPrintable(boxes_.first().prompt));
@@ -408,8 +410,8 @@ private slots:
         QCOMPARE(fixture_->ScalarReport(indexes), 3); // dropped for the inserts, back with the rollback
 
         // The connection is usable again: a good file restores.
-        spec.rows[1] = Row(QStringLiteral("乙"));
-        WriteBytes(file, MakeFile(spec));
+        layout.rows[1] = Row(QStringLiteral("乙"));
+        WriteBytes(file, MakeFile(layout));
         RestoreReports(file);
         ExpectBox(kRestoreDone, vb::vbInformation, QStringLiteral("提示"));
         QCOMPARE(AllReports().size(), 3);
@@ -426,10 +428,10 @@ private slots:
     {
         QFETCH(bool, closed);
         SeedReports();
-        FileSpec spec;
-        spec.rows = {Row(QStringLiteral("甲"))};
+        FileLayout layout;
+        layout.rows = {Row(QStringLiteral("甲"))};
         const QString file = Path(QStringLiteral("one.BAK"));
-        WriteBytes(file, MakeFile(spec));
+        WriteBytes(file, MakeFile(layout));
         if (closed) CloseAllDb();
         else BeginReportTrans();
         RestoreReports(file);
@@ -470,6 +472,7 @@ private slots:
         WriteBytes(file, old);
 
         rlimit savedLimit{};
+        std::optional<ReadOnlyFolder> readOnly;
         if (setup == QLatin1String("file size limit")) {
             std::signal(SIGXFSZ, SIG_IGN);
             getrlimit(RLIMIT_FSIZE, &savedLimit);
@@ -477,8 +480,8 @@ private slots:
             small.rlim_cur = 100;
             setrlimit(RLIMIT_FSIZE, &small);
         } else if (setup == QLatin1String("read-only folder")) {
-            if (::geteuid() == 0) QSKIP("the superuser writes into a read-only folder");
-            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+            readOnly.emplace(folder);
+            QVERIFY2(readOnly->Holds(), qPrintable(readOnly->Failure()));
         } else if (setup == QLatin1String("folder missing")) {
             file = Path(QStringLiteral("nosuchfolder/reports.BAK"));
         } else {
@@ -486,7 +489,7 @@ private slots:
         }
         BackupReports(file);
         if (setup == QLatin1String("file size limit")) setrlimit(RLIMIT_FSIZE, &savedLimit);
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        readOnly.reset();
 
         QCOMPARE(boxes_.size(), 1);
         QVERIFY2(boxes_.first().prompt.startsWith(prompt), qPrintable(boxes_.first().prompt));

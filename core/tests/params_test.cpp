@@ -1,6 +1,7 @@
 // The parameter window: what it shows, the checks of its save, where each name goes and what a
 // missing options file or a failed write leaves behind.
 #include "msgboxrecorder.h"
+#include "readonlyfolder.h"
 #include "com/com.h"
 #include "componentfixture.h"
 #include "core/frmjcpz.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -248,13 +250,13 @@ private slots:
         const QString file = blocked == QStringLiteral("pz") ? Pz() : options;
         QString hospital = QStringLiteral("第一医院"), machine = QStringLiteral("DR-02");
         const QString folder = QFileInfo(file).absolutePath();
+        std::optional<ReadOnlyFolder> readOnly;
         if (how == QStringLiteral("folder")) {
             QVERIFY(QFile::remove(file));
             QVERIFY(QDir().mkdir(file));
         } else if (how == QStringLiteral("read-only")) {
-            if (geteuid() == 0)
-                QSKIP("the super-user writes into a read-only folder");
-            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+            readOnly.emplace(folder);
+            QVERIFY2(readOnly->Holds(), qPrintable(readOnly->Failure()));
         } else {
             (blocked == QStringLiteral("pz") ? hospital : machine) += QStringLiteral("😀");
         }
@@ -265,7 +267,7 @@ private slots:
         Type(form->Text1(), hospital);
         Type(form->Text2(), machine);
         Click(*form, QStringLiteral("buttonSave"));
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        readOnly.reset();
 
         QCOMPARE(boxes_.size(), 1);
         QVERIFY2(boxes_[0].prompt.contains(QDir::toNativeSeparators(file)), qPrintable(boxes_[0].prompt));
@@ -280,16 +282,6 @@ private slots:
             QCOMPARE(gHospitalName, hospital);
             QCOMPARE(StoredHospital(), hospital);
         }
-    }
-
-    void grabWindow()
-    {
-        const QString out = qEnvironmentVariable("PARAMS_PNG");
-        if (out.isEmpty())
-            QSKIP("set PARAMS_PNG to a file name to write a picture of the window");
-        auto form = Open(QStringLiteral("CR"));
-        QTest::qWait(50);
-        QVERIFY(form->grab().save(out));
     }
 };
 

@@ -2,7 +2,7 @@
 // caption test, the menus with their items and shortcut texts, the menu buttons, the tool strip,
 // help and the release of the hot keys when the window closes.
 #include "editorfixture.h"
-#include "editor/filedialog.h"
+#include "forms/filedialog.h"
 
 #include "com/com.h"
 #include "core/frmjcpz.h"
@@ -279,16 +279,19 @@ private slots:
         row("14 Alt+F weihu", 14, Qt::Key_F, alt, 0x46, 1, Opening::Shown, Effect::Popup, 3);
         row("15 Alt+D system", 15, Qt::Key_D, alt, 0x44, 1, Opening::Shown, Effect::Popup, 4);
         row("16 Ctrl+F1 help", 16, Qt::Key_F1, ctrl, 0x70, 2, Opening::Shown, Effect::Help);
-        row("17 Ctrl+U users", 17, Qt::Key_U, ctrl, 0x55, 2, Opening::Shown, Effect::Nothing);
-        row("18 Ctrl+K departments", 18, Qt::Key_K, ctrl, 0x4B, 2, Opening::Shown, Effect::Nothing);
-        row("19 Ctrl+J methods", 19, Qt::Key_J, ctrl, 0x4A, 2, Opening::Shown, Effect::Nothing);
+        row("17 Ctrl+U users", 17, Qt::Key_U, ctrl, 0x55, 2, Opening::Shown, Effect::Opens, QStringLiteral("FrmJCdoctor"));
+        row("18 Ctrl+K departments", 18, Qt::Key_K, ctrl, 0x4B, 2, Opening::Shown, Effect::Opens,
+            QStringLiteral("FrmJCsection"));
+        row("19 Ctrl+J methods", 19, Qt::Key_J, ctrl, 0x4A, 2, Opening::Shown, Effect::Opens, QStringLiteral("FrmJCsmjs"));
         row("20 Ctrl+P password", 20, Qt::Key_P, ctrl, 0x50, 2, Opening::Shown, Effect::Opens,
             QStringLiteral("FrmPassword"));
-        row("21 Ctrl+B body parts", 21, Qt::Key_B, ctrl, 0x42, 2, Opening::Shown, Effect::Nothing);
-        row("22 Ctrl+L categories", 22, Qt::Key_L, ctrl, 0x4C, 2, Opening::Shown, Effect::Nothing);
+        row("21 Ctrl+B body parts", 21, Qt::Key_B, ctrl, 0x42, 2, Opening::Shown, Effect::Opens, QStringLiteral("FrmMBpart"));
+        row("22 Ctrl+L categories", 22, Qt::Key_L, ctrl, 0x4C, 2, Opening::Shown, Effect::Opens,
+            QStringLiteral("FrmMBassort"));
         row("23 Ctrl+H about", 23, Qt::Key_H, ctrl, 0x48, 2, Opening::Shown, Effect::Opens, QStringLiteral("FrmAbout"));
         row("24 Ctrl+E closes", 24, Qt::Key_E, ctrl, 0x45, 2, Opening::New, Effect::Closes);
-        row("25 Ctrl+D physicians", 25, Qt::Key_D, ctrl, 0x44, 2, Opening::Shown, Effect::Nothing);
+        row("25 Ctrl+D physicians", 25, Qt::Key_D, ctrl, 0x44, 2, Opening::Shown, Effect::Opens,
+            QStringLiteral("FrmJCbgdc"));
         row("26 Ctrl+M template manager", 26, Qt::Key_M, ctrl, 0x4D, 2, Opening::Shown, Effect::Nothing);
     }
 
@@ -502,7 +505,7 @@ private slots:
                                << QVariant(QStringLiteral("新建状态下不能删除报告记录"));
         QTest::newRow("保存报告") << 0 << 4 << Opening::New << Effect::Box << QVariant(QStringLiteral("检查号不能为空"));
         QTest::newRow("打印报告") << 0 << 6 << Opening::Shown << Effect::Nothing << QVariant();
-        QTest::newRow("项目设置") << 1 << 8 << Opening::Shown << Effect::Nothing << QVariant();
+        QTest::newRow("项目设置") << 1 << 8 << Opening::Shown << Effect::Opens << QVariant(QStringLiteral("Frmbgxm"));
         QTest::newRow("医院名称设置") << 1 << 6 << Opening::Shown << Effect::Opens << QVariant(QStringLiteral("FrmJCpz"));
         QTest::newRow("机器名称设置") << 1 << 7 << Opening::Shown << Effect::Opens << QVariant(QStringLiteral("FrmJCpz"));
         QTest::newRow("修改密码") << 1 << 9 << Opening::New << Effect::Opens << QVariant(QStringLiteral("FrmPassword"));

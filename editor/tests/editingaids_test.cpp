@@ -7,7 +7,7 @@
 #include "core/modcreatedns.h"
 
 #include "editor/formwidgets.h"
-#include "editor/vbcontrols.h"
+#include "core/vbcontrols.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -67,6 +67,8 @@ EditorFixture::EditorFixture(bool withWorkstation) : component_(withWorkstation)
     // A window shown modal by a command returns at once.
     FormBase::SetModalHook([this](FormBase* form) {
         shownForms_ << form->objectName();
+        if (modalStep_)
+            modalStep_(form);
         form->Unload();
         return 0;
     });

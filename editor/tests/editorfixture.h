@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QMap>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 class EditorFixture {
@@ -33,6 +34,8 @@ public:
     QList<MsgBoxRecord> TakeBoxes();
     // The windows shown modal so far (their object names), in order; Take hands them out.
     QStringList TakeShownForms();
+    // A step each window shown modal runs before it is unloaded (clicks, typing); none by default.
+    void SetModalStep(std::function<void(FormBase*)> step) { modalStep_ = std::move(step); }
     // The answer to the next box (vb::vbOK, vb::vbCancel ...); answers are used in order.
     void AnswerNext(int answer) { boxes_.Answer(answer); }
 
@@ -47,6 +50,7 @@ private:
     ComponentFixture component_;
     MsgBoxRecorder boxes_;
     QStringList shownForms_;
+    std::function<void(FormBase*)> modalStep_;
 };
 
 // The entries of a list, in order.

@@ -7,7 +7,7 @@
 #include "core/modadoconnect.h"
 #include "core/modini.h"
 #include "dicomview/dicomviewer.h"
-#include "editor/filedialog.h"
+#include "forms/filedialog.h"
 #include "editor/formwidgets.h"
 
 #include <QComboBox>

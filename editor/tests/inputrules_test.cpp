@@ -6,7 +6,7 @@
 #include "core/mmain.h"
 #include "core/modcreatedns.h"
 #include "editor/inputrules.h"
-#include "editor/vbcontrols.h"
+#include "core/vbcontrols.h"
 
 #include <QComboBox>
 #include <QDate>

@@ -82,7 +82,6 @@ private slots:
     void reportList();
     void tabOrder_data();
     void tabOrder();
-    void grabLoadedWindow();
 
 private:
     std::unique_ptr<EditorFixture> fixture_;
@@ -357,38 +356,6 @@ void LayoutTest::tabOrder()
     ui.Text20->setFocus();
     FocusNext(window.get());
     QCOMPARE(FocusedControl(), static_cast<QWidget*>(ui.Text4));
-}
-
-void LayoutTest::grabLoadedWindow()
-{
-    const QString out = qEnvironmentVariable("LAYOUT_PNG");
-    if (out.isEmpty())
-        QSKIP("set LAYOUT_PNG to a file name to write a picture of the window");
-    std::unique_ptr<DataRecord> window = fixture_->Open(QStringLiteral("CR"), QStringLiteral("insert"));
-    window->resize(FromTwips(0, 0, 15240, 11010).size() + QSize(0, 22));
-    QTest::qWait(50);
-    QVERIFY(window->grab().save(out));
-    window->Ui().Picpic->show();
-    QVERIFY(window->grab().save(QString(out).replace(QStringLiteral(".png"), QStringLiteral("-image.png"))));
-    // Another type with a stored report of today opened: the inputs locked, the list in use.
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-    const qint64 ctid = fixture_->InsertReport({
-        {QStringLiteral("obligate5"), QStringLiteral("MR0007")}, {QStringLiteral("brname"), QStringLiteral("王晓明")},
-        {QStringLiteral("sex"), QStringLiteral("男")}, {QStringLiteral("age"), QStringLiteral("岁")},
-        {QStringLiteral("ageunit"), QStringLiteral("46")}, {QStringLiteral("sectionoffice"), QStringLiteral("神经内科")},
-        {QStringLiteral("utpatientid"), QStringLiteral("刘医师")}, {QStringLiteral("pgdate"), today},
-        {QStringLiteral("pgtime"), QStringLiteral("09:12:40")}, {QStringLiteral("rpdate"), today},
-        {QStringLiteral("rpdr"), QStringLiteral("张医生")}, {QStringLiteral("times"), 380},
-        {QStringLiteral("obligate1"), 1}, {QStringLiteral("obligate4"), QStringLiteral("否")},
-        {QStringLiteral("part"), QStringLiteral("头颅")}, {QStringLiteral("checktechnique"), QStringLiteral("平扫+增强")},
-        {QStringLiteral("checksymptom"), QStringLiteral("双侧大脑半球对称，灰白质分界清楚。\r\n脑室系统未见扩大，中线结构居中。")},
-        {QStringLiteral("checkconclusion"), QStringLiteral("颅脑MR平扫及增强未见明显异常。")},
-        {QStringLiteral("checkname"), QStringLiteral("建议随访复查。")}, {QStringLiteral("Modality"), QStringLiteral("MR")},
-        {QStringLiteral("yx"), QStringLiteral("否")}});
-    window = fixture_->Open(QStringLiteral("MR"), QStringLiteral("update"), QStringLiteral(" %1").arg(ctid));
-    window->resize(FromTwips(0, 0, 15240, 11010).size() + QSize(0, 22));
-    QTest::qWait(50);
-    QVERIFY(window->grab().save(QString(out).replace(QStringLiteral(".png"), QStringLiteral("-mr-loaded.png"))));
 }
 
 QTEST_MAIN(LayoutTest)

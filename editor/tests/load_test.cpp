@@ -11,7 +11,7 @@
 #include "core/modadoconnect.h"
 #include "editor/formwidgets.h"
 #include "editor/mhotkey.h"
-#include "editor/vbcontrols.h"
+#include "core/vbcontrols.h"
 #include "win/hotkey.h"
 #include "win/wndproc.h"
 
@@ -186,7 +186,6 @@ private slots:
         QCOMPARE(window->WindowState(), 2);
         QVERIFY(!ui.Picpic->isVisibleTo(window.get())); // the text page
         QCOMPARE(window->CommonDialog1().cancelError, true);
-        QCOMPARE(window->CommonDialog1().property27, 255);
         QCOMPARE(window->CommonDialog1().initDir, AppFolder());
         QCOMPARE(window->CommonDialog1().flags, 0x80004);
         const QMap<int, QVariant>& viewer = window->ViewerSettings();

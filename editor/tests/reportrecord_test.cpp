@@ -8,7 +8,7 @@
 #include "core/modadoconnect.h"
 #include "core/modcreatedns.h"
 #include "editor/formwidgets.h"
-#include "editor/vbcontrols.h"
+#include "core/vbcontrols.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,6 +1,7 @@
 // The login window: the report types it offers, every refusal, a successful login up to the
 // report window, hashed and plain-text stored passwords, its keys and its focus.
 #include "msgboxrecorder.h"
+#include "sodiumcheck.h"
 #include "componentfixture.h"
 #include "editor/datarecord.h"
 #include "forms/formbase.h"
@@ -18,31 +19,12 @@
 #include <QLineEdit>
 #include <QTest>
 #include <memory>
-#include <sodium.h>
 
 namespace {
 
 const QString kWrongUser = QStringLiteral("用户登录的用户ID或密码错误\n初始用户ID为“1”,密码为空");
 const QString kEmptyId = QStringLiteral("用户名不能为空，请输入\n初始用户ID为“1”,密码为空");
 const QString kNoType = QStringLiteral("请选择报告类别");
-
-// A hash made by libsodium itself, so that the login is checked against the library's own form.
-QString SodiumHash(const QString& password)
-{
-    const QByteArray utf8 = password.toUtf8();
-    char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(hash, utf8.constData(), utf8.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-        qFatal("no memory for a hash");
-    return QString::fromLatin1(hash);
-}
-
-bool SodiumVerifies(const QString& hash, const QString& password)
-{
-    const QByteArray h = hash.toLatin1();
-    const QByteArray p = password.toUtf8();
-    return hash.startsWith(u"$argon2id$") && crypto_pwhash_str_verify(h.constData(), p.constData(), p.size()) == 0;
-}
 
 struct Shown {
     QString openStatus, savebj, updateId, efilmId;

@@ -1,5 +1,6 @@
 // The password window: every step of the save, what it stores, and what the login makes of it.
 #include "msgboxrecorder.h"
+#include "sodiumcheck.h"
 #include "componentfixture.h"
 #include "editor/datarecord.h"
 #include "core/frmpassword.h"
@@ -16,28 +17,6 @@
 #include <QLineEdit>
 #include <QTest>
 #include <memory>
-#include <sodium.h>
-
-namespace {
-
-QString SodiumHash(const QString& password)
-{
-    const QByteArray utf8 = password.toUtf8();
-    char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(hash, utf8.constData(), utf8.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-        qFatal("no memory for a hash");
-    return QString::fromLatin1(hash);
-}
-
-bool SodiumVerifies(const QString& hash, const QString& password)
-{
-    const QByteArray h = hash.toLatin1();
-    const QByteArray p = password.toUtf8();
-    return hash.startsWith(u"$argon2id$") && crypto_pwhash_str_verify(h.constData(), p.constData(), p.size()) == 0;
-}
-
-} // namespace
 
 class PasswordTest : public QObject {
     Q_OBJECT

@@ -9,7 +9,7 @@ std::shared_ptr<Command> Command::Create()
     return std::shared_ptr<Command>(new Command());
 }
 
-bool Command::Execute(qint64* rowsAffected, int options, Error* error)
+bool Command::Execute(qint64* rowsAffected, int /*options*/, Error* error)
 {
     if (!connection_) {
         if (rowsAffected) *rowsAffected = 0;

@@ -76,7 +76,7 @@ Connection::~Connection()
     Close();
 }
 
-bool Connection::Open(const QString& connectionString, const QString& userId, const QString& password, int options,
+bool Connection::Open(const QString& connectionString, const QString& /*userId*/, const QString& password, int /*options*/,
                       Error* error)
 {
     Close();

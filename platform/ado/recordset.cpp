@@ -44,8 +44,8 @@ std::shared_ptr<Recordset> Recordset::Create()
 }
 
 bool Recordset::Open(const QString& statement, const QVariantList& parameters,
-                     const std::shared_ptr<Connection>& connection, CursorType cursorType, LockType lockType,
-                     int options, Error* error)
+                     const std::shared_ptr<Connection>& connection, CursorType /*cursorType*/, LockType lockType,
+                     int /*options*/, Error* error)
 {
     Close();
     connection_ = connection;

@@ -1,8 +1,14 @@
-// JPEG 2000 DICOM files through GDCM: Debian's DCMTK has no JPEG 2000 codec, so the pixel data is
-// decoded by GDCM and handed to DCMTK as native pixels; and the reverse, for making such files.
+// JPEG 2000 DICOM files: Debian's DCMTK has no JPEG 2000 codec, so each frame's code stream,
+// taken from the encapsulated pixel data by DCMTK, is decoded by OpenJPEG and handed to DCMTK as
+// a one-frame image of native pixels.
 #pragma once
 
+#include "dicomview/decode_checks.h"
+
 #include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 class DcmDataset;
 
@@ -11,13 +17,18 @@ namespace dicomview {
 // True for the JPEG 2000 transfer syntaxes (lossless only, and lossless or lossy).
 bool IsJpeg2000TransferSyntax(const char* uid);
 
-// Decodes the pixel data of the JPEG 2000 file at path and puts it into dataset (the same file as
-// read by DCMTK) as native little-endian pixel data, with the photometric interpretation and planar
-// configuration of the decoded pixels. False with *why set when GDCM cannot decode the file or the
-// decoded pixels do not fill the image.
-bool DecodeJpeg2000Pixels(const QString& path, DcmDataset* dataset, QString* why);
+// Decodes one code stream (raw J2K, or a JP2 file) whose image must have layout's size, samples
+// and at most its Bits Allocated (8 or 16) of precision, checked from the stream's header before
+// it is decoded. *pixels receives the frame as native samples: colour by pixel, little-endian
+// words. False with *why set otherwise.
+bool DecodeJpeg2000Frame(const std::vector<uint8_t>& codestream, const ImageLayout& layout,
+                         std::vector<uint8_t>* pixels, QString* why);
 
-// Writes the uncompressed DICOM file from as JPEG 2000 lossless to to.
-bool WriteJpeg2000Lossless(const QString& from, const QString& to, QString* why);
+// Frame (from 0) of the JPEG 2000 dataset ds, whose attributes passed the checks as layout: a
+// new dataset of ds's attributes with that frame as native little-endian pixel data, the colour
+// transforms of the code stream turned back into RGB. Null with *why set when it cannot be
+// decoded.
+std::unique_ptr<DcmDataset> DecodeJpeg2000Dataset(DcmDataset* ds, const ImageLayout& layout, int frame,
+                                                  QString* why);
 
 } // namespace dicomview

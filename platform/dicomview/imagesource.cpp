@@ -7,14 +7,17 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <exception>
+#include <new>
+
 namespace dicomview {
 namespace {
 
 enum class Kind { Dicom, Picture, Unknown };
 
 // By content, not by the name: a DICOM file has "DICM" after its 128-byte preamble, or (a bare
-// dataset) starts with an element of group 0002 or 0008; pictures are what Qt recognises as JPEG,
-// BMP or PNG.
+// dataset, little- or big-endian) starts with an element of group 0002 or 0008; pictures are what
+// Qt recognises as JPEG, BMP or PNG.
 Kind KindOf(const QString& path)
 {
     QFile file(path);
@@ -28,8 +31,8 @@ Kind KindOf(const QString& path)
     if (format == "jpeg" || format == "bmp" || format == "png")
         return Kind::Picture;
     if (head.size() >= 8) {
-        const int group = uchar(head[0]) | (uchar(head[1]) << 8);
-        if (group == 0x0002 || group == 0x0008)
+        const int little = uchar(head[0]) | (uchar(head[1]) << 8), big = (uchar(head[0]) << 8) | uchar(head[1]);
+        if (little == 0x0002 || little == 0x0008 || big == 0x0002 || big == 0x0008)
             return Kind::Dicom;
     }
     return Kind::Unknown;
@@ -54,16 +57,24 @@ std::unique_ptr<ImageSource> ImageSource::Open(const QString& path, QString* err
 
     QString why;
     std::unique_ptr<ImageSource> source;
-    switch (KindOf(path)) {
-    case Kind::Dicom:
-        source = OpenDicomSource(path, &why);
-        break;
-    case Kind::Picture:
-        source = OpenPictureSource(path, &why);
-        break;
-    case Kind::Unknown:
-        why = QStringLiteral("既不是 DICOM 文件，也不是 JPEG、BMP 或 PNG 图片");
-        break;
+    try {
+        switch (KindOf(path)) {
+        case Kind::Dicom:
+            source = OpenDicomSource(path, &why);
+            break;
+        case Kind::Picture:
+            source = OpenPictureSource(path, &why);
+            break;
+        case Kind::Unknown:
+            why = QStringLiteral("既不是 DICOM 文件，也不是 JPEG、BMP 或 PNG 图片");
+            break;
+        }
+    } catch (const std::bad_alloc&) {
+        source.reset();
+        why = QStringLiteral("内存不足");
+    } catch (const std::exception& e) {
+        source.reset();
+        why = QStringLiteral("图像无法解码（%1）").arg(QString::fromLocal8Bit(e.what()));
     }
     if (!source)
         return fail(why);

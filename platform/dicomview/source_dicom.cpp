@@ -1,8 +1,11 @@
 #include "dicomview/source_dicom.h"
 
+#include "dicomview/decode_checks.h"
 #include "dicomview/decode_codecs.h"
+#include "dicomview/decode_frames.h"
 #include "dicomview/decode_histogram.h"
 #include "dicomview/decode_jpeg2000.h"
+#include "dicomview/decode_unknownvr.h"
 
 #include <QFile>
 
@@ -10,7 +13,6 @@
 #include <dcmtk/dcmdata/dccodec.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
-#include <dcmtk/dcmdata/dcpixel.h>
 #include <dcmtk/dcmdata/dcxfer.h>
 #include <dcmtk/dcmimage/diregist.h> // colour images (RGB, palette colour, YBR)
 #include <dcmtk/dcmimgle/dcmimage.h>
@@ -18,12 +20,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <list>
+#include <new>
 
 namespace dicomview {
 namespace {
 
 // The share of the pixels left out at each end of the histogram by the Enhanced palette's window.
 constexpr double kEnhancedClip = 0.01;
+// Decoded frames kept for paging back and forth and for tiles, in bytes of DCMTK's working data
+// (about four bytes per sample).
+constexpr uint64_t kFrameCacheBytes = 256ull << 20;
 
 QString Text(DcmItem* item, const DcmTagKey& tag)
 {
@@ -33,40 +40,107 @@ QString Text(DcmItem* item, const DcmTagKey& tag)
     return QString::fromUtf8(value.c_str()).trimmed();
 }
 
-// Native pixel data shorter than rows x columns x frames x samples: DCMTK would show the missing
-// part as black without a word, so such a file counts as damaged.
-bool NativePixelsComplete(DcmDataset* ds)
-{
-    DcmElement* pixels = nullptr;
-    if (ds->findAndGetElement(DCM_PixelData, pixels).bad() || !pixels)
-        return false;
-    Uint16 rows = 0, columns = 0, samples = 1, bitsAllocated = 0;
-    Sint32 frames = 1;
-    ds->findAndGetUint16(DCM_Rows, rows);
-    ds->findAndGetUint16(DCM_Columns, columns);
-    ds->findAndGetUint16(DCM_SamplesPerPixel, samples);
-    ds->findAndGetUint16(DCM_BitsAllocated, bitsAllocated);
-    if (ds->findAndGetSint32(DCM_NumberOfFrames, frames).bad() || frames < 1)
-        frames = 1;
-    const unsigned long long bits =
-        (unsigned long long)rows * columns * (unsigned long long)frames * std::max<Uint16>(samples, 1) * bitsAllocated;
-    return bits > 0 && (unsigned long long)pixels->getLength() * 8 >= bits;
-}
+QString Undecodable(const QString& reason) { return QStringLiteral("图像无法解码（%1）").arg(reason); }
+
+// The file, read with its large values (the pixel data) left in the file until a frame needs
+// them, and the frames decoded one at a time as they are shown.
+class DicomFrames {
+public:
+    DicomFrames(std::unique_ptr<DcmFileFormat> file, E_TransferSyntax xfer, ImageLayout layout)
+        : file_(std::move(file)), xfer_(xfer), layout_(std::move(layout)),
+          jpeg2000_(IsJpeg2000TransferSyntax(DcmXfer(xfer).getXferID()))
+    {
+        const uint64_t frameBytes = std::max<uint64_t>(uint64_t(layout_.rows) * layout_.columns * layout_.samples * 4, 1);
+        capacity_ = size_t(std::clamp<uint64_t>(kFrameCacheBytes / frameBytes, 1, 256));
+    }
+
+    const ImageLayout& Layout() const { return layout_; }
+    DcmDataset* Dataset() const { return file_->getDataset(); }
+
+    // The decoded frame (from 0); null with *why set when it cannot be decoded.
+    DicomImage* Frame(int frame, QString* why)
+    {
+        for (auto it = cache_.begin(); it != cache_.end(); ++it)
+            if (it->first == frame) {
+                cache_.splice(cache_.begin(), cache_, it);
+                return cache_.front().second.get();
+            }
+        std::unique_ptr<DicomImage> image = Decode(frame, why);
+        if (!image)
+            return nullptr;
+        if (cache_.size() >= capacity_)
+            cache_.pop_back();
+        cache_.emplace_front(frame, std::move(image));
+        return cache_.front().second.get();
+    }
+
+private:
+    std::unique_ptr<DicomImage> Decode(int frame, QString* why) const
+    {
+        QString reason;
+        std::unique_ptr<DicomImage> image;
+        try {
+            if (jpeg2000_) {
+                std::unique_ptr<DcmDataset> ds = DecodeJpeg2000Dataset(Dataset(), layout_, frame, &reason);
+                if (ds)
+                    image = std::make_unique<DicomImage>(ds.release(), EXS_LittleEndianExplicit,
+                                                         CIF_TakeOverExternalDataset);
+            } else {
+                if (DcmXfer(xfer_).isEncapsulated()) {
+                    DcmPixelSequence* sequence = PixelSequence(Dataset(), xfer_);
+                    FrameFragments fragments;
+                    if (!sequence || !FindFrameFragments(sequence, frame, layout_.frames, &fragments, &reason) ||
+                        !CheckFrameHeader(xfer_, sequence, fragments, layout_, &reason)) {
+                        if (why)
+                            *why = Undecodable(reason.isEmpty() ? QStringLiteral("图像数据损坏") : reason);
+                        return nullptr;
+                    }
+                }
+                // A single frame is decoded whole (DCMTK's frame by frame access costs more
+                // there), and its pixel data handed to the image; of a multi-frame file only the
+                // frame shown is read and decoded.
+                if (layout_.frames == 1)
+                    image = std::make_unique<DicomImage>(Dataset(), xfer_, CIF_MayDetachPixelData);
+                else
+                    image = std::make_unique<DicomImage>(Dataset(), xfer_, CIF_UsePartialAccessToPixelData,
+                                                         static_cast<unsigned long>(frame), 1ul);
+            }
+        } catch (const std::bad_alloc&) {
+            reason = QStringLiteral("内存不足");
+            image.reset();
+        }
+        if (image && image->getStatus() != EIS_Normal) {
+            reason = QString::fromLatin1(DicomImage::getString(image->getStatus()));
+            image.reset();
+        }
+        if (!image && why)
+            *why = Undecodable(reason.isEmpty() ? QStringLiteral("图像数据损坏") : reason);
+        return image;
+    }
+
+    std::unique_ptr<DcmFileFormat> file_;
+    E_TransferSyntax xfer_;
+    ImageLayout layout_;
+    bool jpeg2000_;
+    size_t capacity_ = 1;
+    std::list<std::pair<int, std::unique_ptr<DicomImage>>> cache_; // the most recent first
+};
 
 class DicomSource final : public ImageSource {
 public:
-    DicomSource(QString path, std::unique_ptr<DicomImage> image, ImageInfo info,
+    DicomSource(QString path, std::unique_ptr<DicomFrames> frames, DicomImage* first, ImageInfo info,
                 std::optional<std::pair<double, double>> spacing)
-        : path_(std::move(path)), image_(std::move(image)), info_(std::move(info)), spacing_(spacing)
+        : path_(std::move(path)), frames_(std::move(frames)), info_(std::move(info)), spacing_(spacing)
     {
-        frames_ = int(std::max<unsigned long>(image_->getNumberOfFrames(), 1));
-        monochrome_ = image_->isMonochrome() != 0;
+        monochrome_ = first->isMonochrome() != 0;
         if (monochrome_) {
-            if (image_->getWindowCount() > 0 && image_->setWindow(0))
-                defaultWindow_ = CurrentWindow();
+            // The file's VOI window, else the range of the first frame: the first frame shows
+            // without the others being decoded.
+            if (first->getWindowCount() > 0 && first->setWindow(0))
+                defaultWindow_ = WindowOf(*first);
             if (!defaultWindow_ || defaultWindow_->width < 1) {
-                image_->setMinMaxWindow(0);
-                defaultWindow_ = CurrentWindow();
+                first->setMinMaxWindow(0);
+                defaultWindow_ = WindowOf(*first);
             }
         }
     }
@@ -74,72 +148,80 @@ public:
     QString Path() const override { return path_; }
     bool IsDicom() const override { return true; }
     bool IsMonochrome() const override { return monochrome_; }
-    int FrameCount() const override { return frames_; }
+    int FrameCount() const override { return frames_->Layout().frames; }
     ImageInfo Info() const override { return info_; }
     std::optional<Window> DefaultWindow() const override { return defaultWindow_; }
-    std::optional<std::pair<double, double>> PixelSpacing() const override { return spacing_; }
-
     std::optional<Window> EnhancedWindow() const override
     {
         if (!monochrome_)
             return std::nullopt;
         if (!enhancedWindow_) {
-            const DiPixel* pixels = image_->getInterData();
-            std::optional<Window> w = pixels ? ClippedHistogramWindow(*pixels, kEnhancedClip) : std::nullopt;
+            DicomImage* first = frames_->Frame(0, nullptr);
+            const DiPixel* pixels = first ? first->getInterData() : nullptr;
+            const std::optional<Window> w = pixels ? ClippedHistogramWindow(*pixels, kEnhancedClip) : std::nullopt;
             enhancedWindow_ = w ? w : defaultWindow_;
         }
         return enhancedWindow_;
     }
+    std::optional<std::pair<double, double>> PixelSpacing() const override { return spacing_; }
 
     std::optional<Window> RegionWindow(int frame, const QRect& region) const override
     {
         const QRect inside = region.normalized() & QRect(0, 0, info_.columns, info_.rows);
-        if (!monochrome_ || frame < 0 || frame >= frames_ || inside.isEmpty())
+        if (!monochrome_ || frame < 0 || frame >= FrameCount() || inside.isEmpty())
             return std::nullopt;
-        if (!image_->setRoiWindow(inside.left(), inside.top(), inside.width(), inside.height(), frame))
+        DicomImage* image = frames_->Frame(frame, nullptr);
+        if (!image || !image->setRoiWindow(inside.left(), inside.top(), inside.width(), inside.height(), 0))
             return std::nullopt;
-        return CurrentWindow();
+        return WindowOf(*image);
     }
 
     QImage Render(int frame, const RenderOptions& options) const override
     {
-        if (frame < 0 || frame >= frames_)
+        if (frame < 0 || frame >= FrameCount())
             return {};
-        QImage out = monochrome_ ? RenderMonochrome(frame, options) : RenderColour(frame);
-        if (!monochrome_ && options.inverted)
-            out.invertPixels();
-        return out;
+        try {
+            DicomImage* image = frames_->Frame(frame, nullptr);
+            if (!image)
+                return {};
+            QImage out = monochrome_ ? RenderMonochrome(*image, options) : RenderColour(*image);
+            if (!monochrome_ && options.inverted)
+                out.invertPixels();
+            return out;
+        } catch (const std::bad_alloc&) {
+            return {};
+        }
     }
 
 private:
-    std::optional<Window> CurrentWindow() const
+    static std::optional<Window> WindowOf(DicomImage& image)
     {
         Window w;
-        if (!image_->getWindow(w.center, w.width))
+        if (!image.getWindow(w.center, w.width))
             return std::nullopt;
         return w;
     }
 
-    QImage RenderMonochrome(int frame, const RenderOptions& options) const
+    QImage RenderMonochrome(DicomImage& image, const RenderOptions& options) const
     {
         std::optional<Window> window = options.window;
         if (!window)
             window = options.palette == Palette::Enhanced ? EnhancedWindow() : defaultWindow_;
         if (window)
-            image_->setWindow(window->center, std::max(window->width, 1.0));
-        image_->setPolarity(options.inverted ? EPP_Reverse : EPP_Normal);
+            image.setWindow(window->center, std::max(window->width, 1.0));
+        image.setPolarity(options.inverted ? EPP_Reverse : EPP_Normal);
 
         QImage out(info_.columns, info_.rows, QImage::Format_Grayscale8);
         if (out.isNull())
             return {};
-        const unsigned long size = image_->getOutputDataSize(8);
+        const unsigned long size = image.getOutputDataSize(8);
         if (out.bytesPerLine() == info_.columns && qsizetype(size) == out.sizeInBytes()) {
             // Rows without padding: DCMTK renders straight into the picture.
-            if (!image_->getOutputData(out.bits(), size, 8, frame))
+            if (!image.getOutputData(out.bits(), size, 8, 0))
                 return {};
             return out;
         }
-        const auto* data = static_cast<const uchar*>(image_->getOutputData(8, frame));
+        const auto* data = static_cast<const uchar*>(image.getOutputData(8, 0));
         if (!data)
             return {};
         for (int y = 0; y < info_.rows; ++y)
@@ -147,18 +229,18 @@ private:
         return out;
     }
 
-    QImage RenderColour(int frame) const
+    QImage RenderColour(DicomImage& image) const
     {
         QImage rgb(info_.columns, info_.rows, QImage::Format_RGB888);
         if (rgb.isNull())
             return {};
-        const unsigned long size = image_->getOutputDataSize(8);
+        const unsigned long size = image.getOutputDataSize(8);
         const qsizetype line = qsizetype(info_.columns) * 3;
         if (rgb.bytesPerLine() == line && qsizetype(size) == rgb.sizeInBytes()) {
-            if (!image_->getOutputData(rgb.bits(), size, 8, frame, 0))
+            if (!image.getOutputData(rgb.bits(), size, 8, 0, 0))
                 return {};
         } else {
-            const auto* data = static_cast<const uchar*>(image_->getOutputData(8, frame, 0));
+            const auto* data = static_cast<const uchar*>(image.getOutputData(8, 0, 0));
             if (!data)
                 return {};
             for (int y = 0; y < info_.rows; ++y)
@@ -168,12 +250,11 @@ private:
     }
 
     QString path_;
-    // DicomImage renders through internal state (window, polarity), hence mutable; a source is used
-    // from one thread.
-    std::unique_ptr<DicomImage> image_;
+    // The frames render through DCMTK's internal state (window, polarity), hence mutable; a source
+    // is used from one thread.
+    std::unique_ptr<DicomFrames> frames_;
     ImageInfo info_;
     std::optional<std::pair<double, double>> spacing_;
-    int frames_ = 1;
     bool monochrome_ = false;
     std::optional<Window> defaultWindow_;
     mutable std::optional<Window> enhancedWindow_;
@@ -198,20 +279,17 @@ std::unique_ptr<ImageSource> OpenDicomSource(const QString& path, QString* why)
     if (!ds->tagExists(DCM_PixelData))
         return fail(QStringLiteral("文件中没有图像数据"));
 
-    E_TransferSyntax xfer = ds->getOriginalXfer();
+    const E_TransferSyntax xfer = ds->getOriginalXfer();
     const DcmXfer syntax(xfer);
-    if (IsJpeg2000TransferSyntax(syntax.getXferID())) {
-        QString reason;
-        if (!DecodeJpeg2000Pixels(path, ds, &reason))
-            return fail(reason);
-        xfer = EXS_LittleEndianExplicit;
-    } else if (syntax.isEncapsulated()) {
-        if (!DcmCodecList::canChangeCoding(xfer, EXS_LittleEndianExplicit))
-            return fail(QStringLiteral("不支持的传输语法 %1（%2）")
-                            .arg(QString::fromLatin1(syntax.getXferName()), QString::fromLatin1(syntax.getXferID())));
-    } else if (!NativePixelsComplete(ds)) {
-        return fail(QStringLiteral("图像数据不完整"));
-    }
+    const bool jpeg2000 = IsJpeg2000TransferSyntax(syntax.getXferID());
+    if (syntax.isEncapsulated() && !jpeg2000 && !DcmCodecList::canChangeCoding(xfer, EXS_LittleEndianExplicit))
+        return fail(QStringLiteral("不支持的传输语法 %1（%2）")
+                        .arg(QString::fromLatin1(syntax.getXferName()), QString::fromLatin1(syntax.getXferID())));
+    ConvertUnknownVrs(ds, xfer);
+    ImageLayout layout;
+    QString reason;
+    if (!CheckImageAttributes(ds, &layout, &reason) || !CheckPixelData(ds, xfer, layout, &reason))
+        return fail(Undecodable(reason));
 
     // Text in UTF-8 whatever the file's character set; a set DCMTK cannot convert leaves the bytes.
     OFString charset;
@@ -223,21 +301,22 @@ std::unique_ptr<ImageSource> OpenDicomSource(const QString& path, QString* why)
     info.patientId = Text(ds, DCM_PatientID);
     info.studyDate = Text(ds, DCM_StudyDate);
     info.modality = Text(ds, DCM_Modality);
+    info.columns = layout.columns;
+    info.rows = layout.rows;
     std::optional<std::pair<double, double>> spacing;
     Float64 rowSpacing = 0, columnSpacing = 0;
     if (ds->findAndGetFloat64(DCM_PixelSpacing, rowSpacing, 0).good() &&
         ds->findAndGetFloat64(DCM_PixelSpacing, columnSpacing, 1).good() && rowSpacing > 0 && columnSpacing > 0)
         spacing = std::make_pair(double(rowSpacing), double(columnSpacing));
 
-    // The image takes the file over and decodes every frame now, once.
-    auto image = std::make_unique<DicomImage>(file.release(), xfer, CIF_TakeOverExternalDataset | CIF_MayDetachPixelData);
-    if (image->getStatus() != EIS_Normal)
-        return fail(QStringLiteral("图像无法解码（%1）").arg(QString::fromLatin1(DicomImage::getString(image->getStatus()))));
-    info.columns = int(image->getWidth());
-    info.rows = int(image->getHeight());
-    if (info.columns <= 0 || info.rows <= 0)
-        return fail(QStringLiteral("图像大小无效"));
-    return std::make_unique<DicomSource>(path, std::move(image), info, spacing);
+    // The first frame now; the others when they are shown.
+    auto frames = std::make_unique<DicomFrames>(std::move(file), xfer, layout);
+    DicomImage* first = frames->Frame(0, &reason);
+    if (!first)
+        return fail(reason);
+    if (int(first->getWidth()) != layout.columns || int(first->getHeight()) != layout.rows)
+        return fail(Undecodable(QStringLiteral("图像大小无效")));
+    return std::make_unique<DicomSource>(path, std::move(frames), first, info, spacing);
 }
 
 } // namespace dicomview

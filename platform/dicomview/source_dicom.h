@@ -1,5 +1,6 @@
-// A DICOM file opened for the viewer: decoded once by DCMTK into a DicomImage, which renders each
-// frame with the window and polarity asked for.
+// A DICOM file opened for the viewer: its attributes checked, then each frame decoded by DCMTK
+// (JPEG 2000 through OpenJPEG) when it is first shown, into a DicomImage that renders it with the
+// window and polarity asked for.
 #pragma once
 
 #include "dicomview/imagesource.h"

@@ -1,7 +1,10 @@
 #include "forms/fonts.h"
 
 #include <QFont>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QString>
+#include <QWidget>
 
 void RegisterFontSubstitutes()
 {
@@ -13,3 +16,24 @@ void RegisterFontSubstitutes()
     for (const char16_t* face : {u"黑体", u"SimHei"})
         QFont::insertSubstitution(QString::fromUtf16(face), hei);
 }
+
+namespace vb {
+
+QFont SongTiFont(double points)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("AR PL UMing CN")});
+    font.setPointSizeF(points);
+    return font;
+}
+
+void CentreOnScreen(QWidget* window)
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect place(QPoint(0, 0), window->size());
+        place.moveCenter(screen->availableGeometry().center());
+        window->move(place.topLeft());
+    }
+}
+
+} // namespace vb

@@ -11,6 +11,13 @@
 #include <functional>
 #include <memory>
 
+namespace vb {
+// Window states, as VB numbers them.
+constexpr int vbNormal = 0;
+constexpr int vbMinimized = 1;
+constexpr int vbMaximized = 2;
+} // namespace vb
+
 class QImage;
 class QPainter;
 class QPixmap;
@@ -50,7 +57,7 @@ public:
     // (scale) area is the whole widget: a skinned form draws its caption and frame itself.
     // The form's messages pass its procedure chain (win/wndproc.h) from construction on.
     HWND hWnd() const;
-    int WindowState() const; // 0 normal, 1 minimised, 2 maximised (win/windowservices.h)
+    int WindowState() const; // vb::vbNormal, vb::vbMinimized or vb::vbMaximized
     void SetWindowState(int state);
     int BorderStyle() const; // 0 none ... 5 sizable tool window; 2 until one is put
     void SetBorderStyle(int style);

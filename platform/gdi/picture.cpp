@@ -1,9 +1,11 @@
 #include "gdi/picture.h"
+
 #include "gdi/nearest.h"
 
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QPainter>
 #include <QMutex>
 #include <cstdlib>
 #include <unordered_map>
@@ -166,6 +168,19 @@ Result<void> SavePicture(const Picture& picture, const QString& path)
     const QImage image = type == vbPicTypeIcon ? picture.Image() : picture.Image().convertToFormat(QImage::Format_RGB888);
     if (!writer.write(image)) return PictureError(kErrPathFileAccess);
     return {};
+}
+
+Picture DiscIcon(const QColor& colour)
+{
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(colour.darker(180), 1.5));
+    p.setBrush(colour);
+    p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+    p.end();
+    return Picture::FromImage(image, vbPicTypeIcon);
 }
 
 } // namespace vb

@@ -4,6 +4,7 @@
 
 #include "com/vberror.h"
 
+#include <QColor>
 #include <QImage>
 #include <QString>
 #include <cstdint>
@@ -72,5 +73,8 @@ Result<Picture> LoadPicture(const QString& path);
 // A bitmap as a 24-bit BMP, an icon as an ICO (keeping its alpha), whatever the file name says.
 // Errors: 481 for Nothing, an empty or a metafile picture; 75 when the file cannot be written.
 Result<void> SavePicture(const Picture& picture, const QString& path);
+
+// A 16 x 16 icon: a coloured disc with a darker ring, transparent around it (the menu items' icons).
+Picture DiscIcon(const QColor& colour);
 
 } // namespace vb

@@ -73,6 +73,15 @@ QByteArray ReadString(const QString& section, const QString& key, const QString&
     return value.left(ansi::WholeCharPrefix(value, bufferSize - 1));
 }
 
+QString ReadText(const QString& section, const QString& key, const QString& defaultValue, const QString& file)
+{
+    constexpr int kBufferSize = 144;
+    QByteArray value = ReadString(section, key, file, kBufferSize);
+    if (const qsizetype nul = value.indexOf('\0'); nul >= 0)
+        value.truncate(nul);
+    return value.isEmpty() ? defaultValue : ansi::Decode(value);
+}
+
 bool WriteString(const QString& section, const QString& key, const QString& value, const QString& file,
                  QString* error)
 {

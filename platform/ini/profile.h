@@ -10,6 +10,9 @@
 namespace profile {
 // The value's CP936 bytes (empty when the file, section or key is missing or the value is empty).
 QByteArray ReadString(const QString& section, const QString& key, const QString& file, int bufferSize);
+// The value as text, as the programs' ReadIni hands it out: read into a 144-byte buffer (at most
+// 143 bytes), cut at a NUL, decoded from CP936; defaultValue when it comes out empty.
+QString ReadText(const QString& section, const QString& key, const QString& defaultValue, const QString& file);
 // Creates the file and the section when missing; an existing key keeps its spelling in the file and
 // gets the new value. CR and LF inside the value become spaces. False (with a reason in *error) when
 // a name is unusable, the text cannot be written in CP936 (nothing is replaced by '?') or the file

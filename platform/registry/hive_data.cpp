@@ -7,28 +7,35 @@ namespace {
 constexpr QChar kSep = QLatin1Char('\\');
 }
 
-const QString* Key::Value(const QString& name) const
+const ValueEntry* Key::Entry(const QString& name) const
 {
-    for (const auto& [n, data] : values)
-        if (n.compare(name, Qt::CaseInsensitive) == 0)
-            return &data;
+    for (const auto& entry : values)
+        if (entry.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &entry;
     return nullptr;
 }
 
-void Key::SetValue(const QString& name, const QString& data)
+const QString* Key::Value(const QString& name) const
+{
+    const ValueEntry* entry = Entry(name);
+    return entry && entry->type == ValueType::String ? &entry->data : nullptr;
+}
+
+void Key::SetValue(const QString& name, const QString& data, ValueType type)
 {
     for (auto& entry : values)
-        if (entry.first.compare(name, Qt::CaseInsensitive) == 0) {
-            entry.second = data;
+        if (entry.name.compare(name, Qt::CaseInsensitive) == 0) {
+            entry.data = data;
+            entry.type = type;
             return;
         }
-    values.append({name, data});
+    values.append({name, data, type});
 }
 
 bool Key::RemoveValue(const QString& name)
 {
     for (qsizetype i = 0; i < values.size(); ++i)
-        if (values[i].first.compare(name, Qt::CaseInsensitive) == 0) {
+        if (values[i].name.compare(name, Qt::CaseInsensitive) == 0) {
             values.removeAt(i);
             return true;
         }

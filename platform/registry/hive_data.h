@@ -1,6 +1,8 @@
 // In-memory image of one hive: keys by case-folded path, each with the spelling it was created
-// with and its REG_SZ values in the order they were first written.
+// with and its values (REG_SZ or REG_DWORD) in the order they were first written.
 #pragma once
+
+#include "registry/registry.h"
 
 #include <QList>
 #include <QPair>
@@ -10,12 +12,24 @@
 
 namespace reg::detail {
 
+struct ValueEntry {
+    QString name; // "" = default value
+    QString data; // a REG_DWORD's number in decimal
+    ValueType type = ValueType::String;
+
+    friend bool operator==(const ValueEntry&, const ValueEntry&) = default;
+};
+
 struct Key {
     QString path; // "\"-separated, as first written; "" is the hive's root
-    QList<QPair<QString, QString>> values; // name ("" = default value), data
+    QList<ValueEntry> values;
 
+    // The value of that name, of any type; nullptr when there is none.
+    const ValueEntry* Entry(const QString& name) const;
+    // The data of a string value; nullptr when there is none or the value has another type.
     const QString* Value(const QString& name) const;
-    void SetValue(const QString& name, const QString& data);
+    // Adds the value or replaces its data and type.
+    void SetValue(const QString& name, const QString& data, ValueType type = ValueType::String);
     bool RemoveValue(const QString& name);
 
     friend bool operator==(const Key&, const Key&) = default;

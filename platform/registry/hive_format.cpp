@@ -138,8 +138,16 @@ std::optional<QString> Unquote(QStringView text, qsizetype* pos)
     return std::nullopt; // no closing quote
 }
 
-// One value line: @="data" or "name"="data".
-std::optional<QPair<QString, QString>> ParseValueLine(QStringView line)
+// The data of a value as it stands after the "=": a quoted string, or dword:XXXXXXXX.
+QString FormatData(const ValueEntry& value)
+{
+    if (value.type == ValueType::DWord)
+        return QStringLiteral("dword:") + Hex(value.data.toUInt(), 8);
+    return Quote(value.data);
+}
+
+// One value line: @="data", "name"="data" or "name"=dword:0000002a.
+std::optional<ValueEntry> ParseValueLine(QStringView line)
 {
     qsizetype pos = 0;
     QString name;
@@ -154,10 +162,18 @@ std::optional<QPair<QString, QString>> ParseValueLine(QStringView line)
     if (pos >= line.size() || line[pos] != QLatin1Char('='))
         return std::nullopt;
     ++pos;
+    const QStringView rest = line.mid(pos);
+    if (rest.startsWith(QLatin1String("dword:"))) {
+        const QStringView digits = rest.mid(6).trimmed();
+        const auto number = digits.size() == 8 ? ParseHex(digits) : std::nullopt;
+        if (!number)
+            return std::nullopt;
+        return ValueEntry{name, QString::number(*number), ValueType::DWord};
+    }
     auto data = Unquote(line, &pos);
     if (!data || !line.mid(pos).trimmed().isEmpty())
         return std::nullopt;
-    return QPair<QString, QString>{name, *data};
+    return ValueEntry{name, *data, ValueType::String};
 }
 
 } // namespace
@@ -169,8 +185,9 @@ QByteArray SerializeHive(const HiveData& hive, const QString& title)
         if (folded.isEmpty() && key.values.isEmpty())
             continue;
         text += QStringLiteral("\n[") + EscapeKey(key.path) + QStringLiteral("]\n");
-        for (const auto& [name, data] : key.values)
-            text += (name.isEmpty() ? QStringLiteral("@") : Quote(name)) + QLatin1Char('=') + Quote(data) + QLatin1Char('\n');
+        for (const auto& value : key.values)
+            text += (value.name.isEmpty() ? QStringLiteral("@") : Quote(value.name)) + QLatin1Char('=') +
+                    FormatData(value) + QLatin1Char('\n');
     }
     return text.toUtf8();
 }
@@ -191,7 +208,7 @@ HiveData ParseHive(const QByteArray& bytes)
         if (!current || line.trimmed().isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
         if (auto value = ParseValueLine(line))
-            current->SetValue(value->first, value->second);
+            current->SetValue(value->name, value->data, value->type);
     }
     return hive;
 }

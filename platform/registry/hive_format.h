@@ -5,6 +5,7 @@
 //   [Software\ODBC\ODBC.INI\qnyx]
 //   @="default value"
 //   "Driver"="Microsoft Access Driver (*.mdb)"
+//   "Count"=dword:0000002a
 //
 // A key line holds the path between "[" and the line's last "]"; in it "%" and control characters
 // are written as %XX and unpaired surrogates as %uXXXX. Value names and data are quoted; inside the

@@ -30,6 +30,27 @@ bool SetString(Hive hive, const QString& keyPath, const QString& valueName, cons
     });
 }
 
+bool SetDword(Hive hive, const QString& keyPath, const QString& valueName, quint32 value)
+{
+    const QString text = QString::number(value);
+    return detail::Edit(hive, [&](HiveData& data) {
+        Key& key = data.Ensure(keyPath);
+        if (const auto* old = key.Entry(valueName); old && old->type == ValueType::DWord && old->data == text)
+            return false;
+        key.SetValue(valueName, text, ValueType::DWord);
+        return true;
+    });
+}
+
+std::optional<TypedValue> QueryValue(Hive hive, const QString& keyPath, const QString& valueName)
+{
+    const auto data = detail::Snapshot(hive);
+    if (const Key* key = data->Find(keyPath))
+        if (const auto* entry = key->Entry(valueName))
+            return TypedValue{entry->type, entry->data};
+    return std::nullopt;
+}
+
 std::optional<QString> GetString(Hive hive, const QString& keyPath, const QString& valueName)
 {
     const auto data = detail::Snapshot(hive);
@@ -69,7 +90,7 @@ QStringList ValueNames(Hive hive, const QString& keyPath)
     QStringList names;
     if (const Key* key = detail::Snapshot(hive)->Find(keyPath))
         for (const auto& value : key->values)
-            names.append(value.first);
+            names.append(value.name);
     return names;
 }
 

@@ -20,8 +20,11 @@ public:
     void SetStep(Step step) { step_ = std::move(step); }
     // Class names of the forms shown modal so far, in order.
     const QStringList& Shown() const { return shown_; }
+    // Their object names, in the same order (windows of one class built for several purposes).
+    const QStringList& ShownNames() const { return shownNames_; }
 
 private:
     Step step_;
     QStringList shown_;
+    QStringList shownNames_;
 };

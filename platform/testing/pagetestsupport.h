@@ -3,7 +3,12 @@
 #pragma once
 
 #include "com/com.h"
+#include "activex/controlcontainer.h"
+#include "activex/dispatchref.h"
+#include "forms/fonts.h"
+#include "forms/formbase.h"
 #include "forms/msgbox.h"
+#include "regsvr/selfregister.h"
 #include "msgboxrecorder.h"
 
 #include <QCheckBox>
@@ -98,4 +103,81 @@ inline void CheckPageField(const QWidget& page, const QString& name, const QRect
     QVERIFY2(field, qPrintable(name));
     QCOMPARE(field->geometry(), QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
     QCOMPARE(ShownText(field), text);
+}
+
+// One row of a page's layout table (columns name, twips, text): a new page has the caption and the
+// designed size, and the named field its place and text.
+template <class Page>
+void CheckPageLayoutRow(const QString& caption)
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, twips);
+    QFETCH(QString, text);
+    Page page;
+    QCOMPARE(page.Caption(), caption);
+    QCOMPARE(page.size(), QSize(395, 233));
+    CheckPageField(page, name, twips, text);
+}
+
+// A loaded form for controls made in a test; unloaded before it goes.
+class LoadedTestForm : public FormBase {
+public:
+    LoadedTestForm() { EnsureLoaded(); }
+    ~LoadedTestForm() override { UnloadBeforeDestroy(); }
+};
+
+// Controls of one class on a form, each seen through a Proxy, the first also through a
+// RecordingDispatch (first); the Page under test shows them by Show().
+template <class Proxy, class Page>
+struct PageFixture {
+    PageFixture(const char16_t* progId, std::initializer_list<const char*> names, const QRect& extent)
+        : controls(&form)
+    {
+        QString error;
+        for (const char* name : names) {
+            ControlSite* site = controls.AddNew(QString::fromUtf16(progId), QLatin1String(name), extent, &error);
+            if (!site)
+                qFatal("control not created: %s", qPrintable(error));
+            objects.append(DispatchRef(site->Control().Dispatch()));
+            items.append(Proxy(objects.last()));
+        }
+        recorder = new RecordingDispatch(objects[0].get());
+        recorded = DispatchRef(recorder);
+        recorder->Release(); // recorded holds it
+        first = Proxy(recorded);
+    }
+    // The page reads the selection: the first control through the recorder, then the others.
+    void Show()
+    {
+        QList<IDispatch*> selection{recorded.get()};
+        for (qsizetype i = 1; i < objects.size(); ++i)
+            selection << objects[i].get();
+        page.SelectionChanged(selection);
+    }
+    template <class W>
+    W* Field(const char* name) const
+    {
+        return page.template findChild<W*>(QLatin1String(name));
+    }
+    QLineEdit* Text(const char* name) const { return Field<QLineEdit>(name); }
+    QComboBox* List(const char* name) const { return Field<QComboBox>(name); }
+
+    LoadedTestForm form;
+    ControlContainer controls;
+    QList<DispatchRef> objects;
+    QList<Proxy> items;
+    RecordingDispatch* recorder = nullptr;
+    DispatchRef recorded;
+    Proxy first;
+    Page page;
+};
+
+// Registers a control library in the test's registry (named by $REPCORE_REGISTRY) and starts COM
+// on the thread, as a control's tests need before their first control.
+inline bool RegisterControlLibrary(const QString& registryFolder, const QString& library, QString* error)
+{
+    qputenv("REPCORE_REGISTRY", registryFolder.toUtf8());
+    CoInitialize(nullptr);
+    RegisterFontSubstitutes();
+    return SUCCEEDED(RunSelfRegistration(library, false, error));
 }

@@ -257,7 +257,7 @@ bool WindowHook::DeliverPending(int qtEventType)
     return true;
 }
 
-LRESULT WindowHook::Default(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT WindowHook::Default(UINT message, WPARAM wParam, LPARAM /*lParam*/)
 {
     Busy busy(this);
     QWidget* widget = widget_;

@@ -54,7 +54,8 @@ QImage reportIcon(int size)
     // Two lines of report text.
     p.setPen(QPen(QColor(0x6A, 0x7E, 0x96), 2, Qt::SolidLine, Qt::FlatCap));
     const double x0 = small ? 9 : 9.5, x1 = small ? 23 : 22.5;
-    for (double y : small ? std::initializer_list<double>{23, 27} : std::initializer_list<double>{22, 26})
+    const double top = small ? 23 : 22;
+    for (double y : {top, top + 4})
         p.drawLine(QPointF(x0, y), QPointF(x1, y));
     p.end();
     return img;

@@ -220,31 +220,41 @@ void DemoTest::dicomFiles()
     // phantom's.
     const demo::Series* shape = FindSeries(series);
     QVERIFY(shape);
-    if (jpeg2000) {
-        QString why;
-        QVERIFY2(dicomview::DecodeJpeg2000Pixels(path, ds, &why), qPrintable(why));
-    } else {
-        QVERIFY(ds->chooseRepresentation(EXS_LittleEndianExplicit, nullptr).good());
-        QVERIFY(ds->canWriteXfer(EXS_LittleEndianExplicit));
-    }
-    const QByteArray want = demo::PhantomPixels(*shape, row[3].toInt());
     const demo::PixelFormat format = demo::FormatOf(*shape);
     Uint16 bits = 0, representation = 9;
     ds->findAndGetUint16(DCM_BitsAllocated, bits);
     ds->findAndGetUint16(DCM_PixelRepresentation, representation);
     QCOMPARE(int(bits), format.bitsAllocated);
     QCOMPARE(int(representation), study == kRoot + ".1.2" ? 1 : 0);
-    if (bits == 8) {
-        const Uint8* data = nullptr;
+    // Host-order samples of every frame (JPEG 2000 frame by frame, as the viewer decodes them).
+    auto samples = [bits](DcmDataset* set) {
+        const Uint8* bytes = nullptr;
+        const Uint16* words = nullptr;
         unsigned long count = 0;
-        QVERIFY(ds->findAndGetUint8Array(DCM_PixelData, data, &count).good());
-        QCOMPARE(QByteArray(reinterpret_cast<const char*>(data), int(count)), want);
+        if (bits == 8 && set->findAndGetUint8Array(DCM_PixelData, bytes, &count).good())
+            return QByteArray(reinterpret_cast<const char*>(bytes), int(count));
+        if (bits == 16 && set->findAndGetUint16Array(DCM_PixelData, words, &count).good())
+            return QByteArray(reinterpret_cast<const char*>(words), int(count * 2));
+        return QByteArray();
+    };
+    QByteArray got;
+    if (jpeg2000) {
+        dicomview::ImageLayout layout;
+        QString why;
+        QVERIFY2(dicomview::CheckImageAttributes(ds, &layout, &why), qPrintable(why));
+        for (int f = 0; f < layout.frames; ++f) {
+            const std::unique_ptr<DcmDataset> frame = dicomview::DecodeJpeg2000Dataset(ds, layout, f, &why);
+            QVERIFY2(frame, qPrintable(why));
+            got += samples(frame.get());
+        }
     } else {
-        const Uint16* data = nullptr;
-        unsigned long count = 0;
-        QVERIFY(ds->findAndGetUint16Array(DCM_PixelData, data, &count).good());
-        QCOMPARE(QByteArray(reinterpret_cast<const char*>(data), int(count * 2)), want);
+        QVERIFY(ds->chooseRepresentation(EXS_LittleEndianExplicit, nullptr).good());
+        QVERIFY(ds->canWriteXfer(EXS_LittleEndianExplicit));
+        got = samples(ds);
     }
+    const QByteArray want = demo::PhantomPixels(*shape, row[3].toInt());
+    QCOMPARE(got.size(), want.size());
+    QVERIFY(got == want);
     if (format.hasRescale) {
         QCOMPARE(Get(ds, DCM_RescaleIntercept), QStringLiteral("-1024"));
         QCOMPARE(Get(ds, DCM_RescaleSlope), QStringLiteral("1"));

@@ -400,6 +400,24 @@ private slots:
         ExpectCursorFreedOnce();
         QCOMPARE(CoApartmentDepth(), 0);
     }
+
+    // An error raised while the window builds its controls reaches the workstation's user with its
+    // own text, through the bridge's box.
+    void unregisteredControlLibraryShowsItsErrorInTheBridgesBox()
+    {
+        const QString library = qEnvironmentVariable("BUILD_DIR") + QStringLiteral("/component/libhuebtn.so");
+        QString error;
+        QVERIFY2(SUCCEEDED(RunSelfRegistration(library, true, &error)), qPrintable(error));
+        const int result = Report(demo::StudyUid(2));
+        QVERIFY2(SUCCEEDED(RunSelfRegistration(library, false, &error)), qPrintable(error));
+        QCOMPARE(result, 1);
+        QVERIFY(shown_.isEmpty());
+        QCOMPARE(boxes_.size(), 1);
+        QVERIFY2(boxes_.first().prompt.contains(QStringLiteral("huebtn.qnhuebtn")), qPrintable(boxes_.first().prompt));
+        QVERIFY(!boxes_.first().prompt.contains(QStringLiteral("未知错误")));
+        QCOMPARE(boxes_.first().title, QStringLiteral("hostbridge"));
+        QCOMPARE(CoApartmentDepth(), 0);
+    }
 };
 
 QTEST_MAIN(EndToEndTest)

@@ -22,24 +22,26 @@ void CopyFolder(const QString& from, const QString& to)
 }
 } // namespace
 
-bool InstalledWorkstation::SetUp(QString* error)
+bool InstalledWorkstation::SetUp(QString* error, bool connect)
 {
     const QString built = qEnvironmentVariable("BUILD_DIR") + QStringLiteral("/component");
     component_ = root_.path() + QStringLiteral("/component");
     home_ = root_.path() + QStringLiteral("/workstation");
     CopyFolder(built, component_);
     QFile::setPermissions(component_ + QStringLiteral("/data.mdb"), QFile::ReadOwner | QFile::WriteOwner);
-    qputenv("REPCORE_REGISTRY", (root_.path() + QStringLiteral("/registry")).toUtf8());
+    qputenv("REPCORE_REGISTRY", Registry().toUtf8());
     qputenv("REPCORE_COMPONENT_DIR", component_.toUtf8());
     qunsetenv("REPCORE_DB_PASSWORD");
 
     for (const char* library : {"librepcore.so", "libqntitlebar.so", "libhuebtn.so", "libqnmenu.so"})
         if (FAILED(RunSelfRegistration(built + u'/' + QLatin1String(library), false, error)))
             return false;
-    return demo::MakeDemo(home_, [](const QString&) {}, error) &&
-           ConnectWorkstation(home_, built + QStringLiteral("/libhostbridge.so"), component_, [](const QString&) {},
-                              error) &&
-           host_.Load(error);
+    if (!demo::MakeDemo(home_, [](const QString&) {}, error))
+        return false;
+    return !connect ||
+           (ConnectWorkstation(home_, built + QStringLiteral("/libhostbridge.so"), component_, [](const QString&) {},
+                               error) &&
+            host_.Load(error));
 }
 
 std::shared_ptr<ado::Connection> InstalledWorkstation::OpenReports() const

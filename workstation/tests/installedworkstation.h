@@ -13,11 +13,13 @@
 class InstalledWorkstation {
 public:
     InstalledWorkstation() = default;
-    // False with *error set when a step fails.
-    bool SetUp(QString* error);
+    // False with *error set when a step fails. Without connect, the demo workstation is made
+    // but neither connected to the installation nor its plug-in loaded.
+    bool SetUp(QString* error, bool connect = true);
 
     QString Component() const { return component_; }
     QString Home() const { return home_; }
+    QString Registry() const { return root_.path() + QStringLiteral("/registry"); }
     PluginHost& Host() { return host_; }
     // A connection of its own to the installation's report database.
     std::shared_ptr<ado::Connection> OpenReports() const;

@@ -5,6 +5,7 @@
 #include "activex/dispatchref.h"
 #include "gdi/picture.h"
 #include "menuproxy.h"
+#include "reportwindowbag.h"
 #include "qnmenuids.h"
 #include "registry/registry.h"
 #include "regsvr/selfregister.h"
@@ -69,20 +70,6 @@ const Row kRows[] = {
     {"SetFont", DISPID_SetFont, false, true},
 };
 
-// The report window's stored instance.
-PropertyBag ReportWindowBag()
-{
-    PropertyBag bag;
-    bag.Write(QStringLiteral("itemheight"), int16_t(26), int16_t(24)).Check(); // the store may hold lower case
-    bag.Write(QStringLiteral("ColorLeft"), int32_t(0xD28E00), int32_t(0xFF8080)).Check();
-    bag.Write(QStringLiteral("ColorLeftSel"), int32_t(0xDBDBDB), int32_t(0xE0E0E0)).Check();
-    bag.Write(QStringLiteral("ColorRight"), int32_t(0xF0F0F0), int32_t(0xE0E0E0)).Check();
-    bag.Write(QStringLiteral("ColorRightSel"), int32_t(0xFFE8D0), int32_t(0x8080FF)).Check();
-    bag.Write(QStringLiteral("ColorForeSel"), int32_t(0x0000FF), int32_t(0xC00000)).Check();
-    bag.Write(QStringLiteral("BorderColor"), int32_t(0x804000), int32_t(0x800000)).Check();
-    bag.Write(QStringLiteral("BorderSytleSel"), int32_t(4), int32_t(1)).Check();
-    return bag;
-}
 
 } // namespace
 
@@ -236,7 +223,7 @@ private slots:
 
     void loadedValues()
     {
-        ControlSite* site = AddLoaded(ReportWindowBag());
+        ControlSite* site = AddLoaded(ReportWindowBag(QStringLiteral("itemheight")));
         QVERIFY(site);
         const MenuProxy menu(site->Control().Dispatch());
         QCOMPARE(menu.BitmapWidth(), int16_t(16));
@@ -253,7 +240,7 @@ private slots:
     void bagRoundTrips_data()
     {
         QTest::addColumn<PropertyBag>("bag");
-        QTest::newRow("report window") << ReportWindowBag();
+        QTest::newRow("report window") << ReportWindowBag(QStringLiteral("itemheight"));
         QTest::newRow("empty") << PropertyBag();
         PropertyBag all;
         for (const Row& row : kRows)

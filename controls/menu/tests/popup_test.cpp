@@ -7,6 +7,7 @@
 #include "gdi/system.h"
 #include "menu/trackpopup.h"
 #include "menuproxy.h"
+#include "reportwindowbag.h"
 #include "regsvr/selfregister.h"
 #include "win/wndproc.h"
 
@@ -26,19 +27,6 @@ namespace {
 
 const QString kProgIdText = QString::fromUtf16(qnmenu::kProgId);
 
-PropertyBag ReportWindowBag()
-{
-    PropertyBag bag;
-    bag.Write(QStringLiteral("ItemHeight"), int16_t(26), int16_t(24)).Check();
-    bag.Write(QStringLiteral("ColorLeft"), int32_t(0xD28E00), int32_t(0xFF8080)).Check();
-    bag.Write(QStringLiteral("ColorLeftSel"), int32_t(0xDBDBDB), int32_t(0xE0E0E0)).Check();
-    bag.Write(QStringLiteral("ColorRight"), int32_t(0xF0F0F0), int32_t(0xE0E0E0)).Check();
-    bag.Write(QStringLiteral("ColorRightSel"), int32_t(0xFFE8D0), int32_t(0x8080FF)).Check();
-    bag.Write(QStringLiteral("ColorForeSel"), int32_t(0x0000FF), int32_t(0xC00000)).Check();
-    bag.Write(QStringLiteral("BorderColor"), int32_t(0x804000), int32_t(0x800000)).Check();
-    bag.Write(QStringLiteral("BorderSytleSel"), int32_t(4), int32_t(1)).Check();
-    return bag;
-}
 
 // The items of the report window's "设置(S)" menu; "-" is a separator.
 const QStringList kSettingsMenu{
@@ -46,20 +34,6 @@ const QStringList kSettingsMenu{
     QStringLiteral("检查方法设置\tCtrl+J"), QStringLiteral("检查序列设置"), QStringLiteral("-"),
     QStringLiteral("医院名称设置"), QStringLiteral("机器名称设置"), QStringLiteral("项目设置"), QStringLiteral("-"),
     QStringLiteral("修改密码\tCtrl+P")};
-
-// A 16 x 16 icon: a coloured disc with a dark ring, transparent around it.
-vb::Picture Icon(QColor colour)
-{
-    QImage image(16, 16, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(colour.darker(180), 1.5));
-    p.setBrush(colour);
-    p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
-    p.end();
-    return vb::Picture::FromImage(image, vb::vbPicTypeIcon);
-}
 
 QRgb Rgb(COLORREF c)
 {
@@ -130,7 +104,7 @@ private slots:
         const QList<QColor> colours{QColor(0x2E, 0x7D, 0x32), QColor(0x15, 0x65, 0xC0), QColor(0xEF, 0x6C, 0x00),
                                     QColor(0x6A, 0x1B, 0x9A), QColor(0xC6, 0x28, 0x28)};
         for (int i = 0; i < tags.size(); ++i) {
-            auto added = images_.ListImages().Add(0, QString(), Icon(colours[i]));
+            auto added = images_.ListImages().Add(0, QString(), vb::DiscIcon(colours[i]));
             QVERIFY(added.ok());
             (*added)->SetTag(tags[i]);
         }

@@ -1,6 +1,6 @@
 #include "dicomfixture.h"
 
-#include "dicomview/decode_jpeg2000.h"
+#include "dicomview/encode_jpeg2000.h"
 
 #include <QFile>
 
@@ -13,6 +13,7 @@
 #include <dcmtk/dcmdata/dcrleerg.h>
 #include <dcmtk/dcmdata/dcrlerp.h>
 #include <dcmtk/dcmdata/dcuid.h>
+#include <dcmtk/dcmdata/dcvrobow.h>
 #include <dcmtk/dcmdata/dcxfer.h>
 #include <dcmtk/dcmjpeg/djencode.h>
 #include <dcmtk/dcmjpeg/djrplol.h>
@@ -65,6 +66,29 @@ void PutCommon(DcmDataset* ds, const char* sopClass)
     ds->putAndInsertString(DCM_PatientID, "P0042");
     ds->putAndInsertString(DCM_StudyDate, "20240305");
     ds->putAndInsertString(DCM_Modality, "OT");
+}
+
+// The element's value bytes (little endian) moved into an element of the same tag with VR "UN".
+void StoreAsUnknown(DcmDataset* ds, const DcmTagKey& tag)
+{
+    DcmElement* e = nullptr;
+    if (ds->findAndGetElement(tag, e).bad() || !e)
+        return;
+    QByteArray bytes;
+    if (e->ident() == EVR_US) {
+        Uint16 v = 0;
+        e->getUint16(v);
+        bytes = QByteArray(1, char(v & 0xFF)) + QByteArray(1, char(v >> 8));
+    } else {
+        OFString text;
+        e->getOFStringArray(text);
+        bytes = QByteArray(text.c_str());
+        if (bytes.size() % 2)
+            bytes.append(' ');
+    }
+    auto* unknown = new DcmOtherByteOtherWord(DcmTag(tag, EVR_UN));
+    unknown->putUint8Array(reinterpret_cast<const Uint8*>(bytes.constData()), Uint32(bytes.size()));
+    ds->insert(unknown, true);
 }
 
 } // namespace
@@ -125,6 +149,10 @@ bool Write(const Dicom& d, const QString& path, QString* why)
     }
     if (c.bad())
         return Fail(why, QString::fromLatin1(c.text()));
+    if (d.unknownVr)
+        for (const DcmTagKey& tag : {DCM_Rows, DCM_Columns, DCM_BitsAllocated, DCM_BitsStored, DCM_HighBit,
+                                     DCM_WindowCenter, DCM_WindowWidth, DCM_RescaleSlope, DCM_RescaleIntercept})
+            StoreAsUnknown(ds, tag);
 
     RegisterEncoders();
     E_TransferSyntax xfer = EXS_LittleEndianExplicit;
@@ -137,6 +165,9 @@ bool Write(const Dicom& d, const QString& path, QString* why)
     case Encoding::Native:
     case Encoding::Jpeg2000:
         break;
+    case Encoding::BigEndianBare:
+        c = ds->saveFile(QFile::encodeName(path).constData(), EXS_BigEndianExplicit);
+        return c.good() || Fail(why, QString::fromLatin1(c.text()));
     case Encoding::JpegBaseline:
         xfer = EXS_JPEGProcess1;
         parameters = &lossy;

@@ -9,7 +9,8 @@
 
 namespace fixture {
 
-enum class Encoding { Native, JpegBaseline, JpegLossless, JpegLs, Rle, Jpeg2000 };
+// BigEndianBare: the dataset alone, explicit VR big endian, without preamble or meta header.
+enum class Encoding { Native, JpegBaseline, JpegLossless, JpegLs, Rle, Jpeg2000, BigEndianBare };
 
 struct Dicom {
     int columns = 4;
@@ -26,6 +27,7 @@ struct Dicom {
     QString pixelSpacing;                             // as stored; empty: none
     QVector<int> palette[3];                          // 16-bit red, green, blue entries from index 0
     bool withoutPixelData = false;
+    bool unknownVr = false; // the image attributes, window and rescale stored with the VR "UN"
     Encoding encoding = Encoding::Native;
 };
 

@@ -2,6 +2,7 @@
 // what it does to the shown pixels, the window, the measurement and the saved file. Most cases
 // show a synthetic image (FakeSource); one opens a JPEG written here through the real decoder.
 #include "activex/dispatchref.h"
+#include "msgboxrecorder.h"
 #include "dicomview/dicomviewer.h"
 #include "dicomview/imagesource.h"
 #include "dicomfixture.h"
@@ -131,7 +132,7 @@ class DicomViewerTest : public QObject {
 
 private:
     QTemporaryDir dir_;
-    QList<MsgBoxRecord> boxes_;
+    MsgBoxRecorder boxes_;
     FakeSource::Record record_;
     std::unique_ptr<DicomViewer> viewer_;
     FakeSource* fake_ = nullptr;
@@ -154,10 +155,6 @@ private slots:
     {
         QVERIFY(dir_.isValid());
         qputenv("REPCORE_REGISTRY", dir_.filePath(QStringLiteral("registry")).toUtf8());
-        SetMsgBoxHook([this](const MsgBoxRecord& box) {
-            boxes_.append(box);
-            return vb::vbOK;
-        });
     }
     void init() { boxes_.clear(); }
     void cleanup() { viewer_.reset(); }
@@ -237,6 +234,7 @@ private slots:
         dicom.bitsAllocated = 16;
         dicom.bitsStored = 12;
         dicom.pixelSpacing = QStringLiteral("0.5\\0.25"); // rows, then columns
+        dicom.voi = {{1600, 3200}};                       // the values of every frame
         for (int f = 0; f < 3; ++f)
             for (int y = 0; y < 10; ++y)
                 for (int x = 0; x < 20; ++x)

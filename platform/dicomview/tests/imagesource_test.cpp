@@ -1,6 +1,6 @@
 // Opening and rendering image files: every encoding the viewer reads, windows, polarity, palettes,
 // regions, pixel spacing, and the files that cannot be decoded. The DICOM fixtures are written by
-// DCMTK (JPEG 2000 by GDCM) into a temporary folder.
+// DCMTK (JPEG 2000 through OpenJPEG) into a temporary folder.
 #include "dicomfixture.h"
 #include "dicomview/imagesource.h"
 
@@ -10,6 +10,11 @@
 #include <QTest>
 
 #include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dcdeftag.h>
+#include <dcmtk/dcmdata/dcfilefo.h>
+#include <dcmtk/dcmdata/dcpixel.h>
+#include <dcmtk/dcmdata/dcpixseq.h>
+#include <dcmtk/dcmdata/dcpxitem.h>
 #include <dcmtk/dcmdata/dcuid.h>
 
 #include <functional>
@@ -137,12 +142,13 @@ fixture::Dicom Rgb()
     return d;
 }
 
-// Three frames of 8-bit MONOCHROME2 whose values together run from 0 to 255.
+// Three frames of 8-bit MONOCHROME2 whose values run from 0 to 255 in the first one (the range
+// of the first frame is the default window of a file without a VOI window).
 fixture::Dicom MultiFrame()
 {
     fixture::Dicom d;
     d.frames = 3;
-    d.values = {0, 10, 20, 30, 40, 50, 60, 70,           //
+    d.values = {0, 10, 20, 30, 40, 50, 60, 255,          //
                 100, 110, 120, 130, 140, 150, 160, 170,  //
                 200, 210, 220, 230, 240, 250, 255, 255};
     return d;
@@ -163,7 +169,7 @@ fixture::Dicom Blocks()
     return d;
 }
 
-// Every pixel repeated k x k times: the JPEG 2000 writer takes frames of 1024 bytes and more.
+// Every pixel repeated k x k times: an image large enough for several JPEG 2000 resolution levels.
 fixture::Dicom Scaled(fixture::Dicom d, int k)
 {
     QVector<int> values;
@@ -219,6 +225,7 @@ private slots:
     void info();
     void undecodable_data();
     void undecodable();
+    void framesDecodedWhenShown();
 
 private:
     std::unique_ptr<ImageSource> Open(const Writer& writer, const QString& name);
@@ -280,6 +287,22 @@ void ImageSourceTest::encodings_data()
                                     << Probes{{0, 0, 0, qRgb(0, 0, 0)}, {0, 1, 0, qRgb(255, 0, 0)},
                                               {0, 2, 0, qRgb(0, 255, 0)}, {0, 0, 1, qRgb(0, 0, 255)}}
                                     << 0;
+    // Y1 Y2 Cb Cr for each pair of pixels; no colour difference: greys.
+    fixture::Dicom ybr422 = Rgb();
+    ybr422.photometric = QStringLiteral("YBR_FULL_422");
+    ybr422.values = {50, 200, 128, 128, 100, 0, 128, 128};
+    QTest::newRow("YBR_FULL_422") << Dicom(ybr422) << "a.dcm" << true << 1 << none << colour
+                                  << Probes{{0, 0, 0, Grey(50)}, {0, 1, 0, Grey(200)}, {0, 0, 1, Grey(100)},
+                                            {0, 1, 1, Grey(0)}}
+                                  << 1;
+    QTest::newRow("big endian without meta header") << Encoded(Signed16(), Encoding::BigEndianBare) << "a.dcm" << true
+                                                    << 1 << signedWindow << grey << kSigned16Probes << 1;
+    fixture::Dicom unknownWindow = Unsigned16(), unknownRescale = Signed16();
+    unknownWindow.unknownVr = unknownRescale.unknownVr = true;
+    QTest::newRow("window stored as UN") << Dicom(unknownWindow) << "a.dcm" << true << 1 << unsignedWindow << grey
+                                         << kUnsigned16Probes << 1;
+    QTest::newRow("rescale stored as UN") << Dicom(unknownRescale) << "a.dcm" << true << 1 << signedWindow << grey
+                                          << kSigned16Probes << 1;
     QTest::newRow("multi-frame") << Dicom(MultiFrame()) << "a.dcm" << true << 3 << OptionalWindow(kIdentity) << grey
                                  << kMultiFrameProbes << 1;
     QTest::newRow("JPEG baseline") << Encoded(Blocks(), Encoding::JpegBaseline) << "a.dcm" << true << 1
@@ -287,6 +310,8 @@ void ImageSourceTest::encodings_data()
                                    << Probes{{0, 2, 2, Grey(40)}, {0, 12, 12, Grey(200)}, {0, 12, 2, Grey(200)}} << 4;
     QTest::newRow("JPEG lossless") << Encoded(Unsigned16(), Encoding::JpegLossless) << "a.dcm" << true << 1
                                    << unsignedWindow << grey << kUnsigned16Probes << 1;
+    QTest::newRow("JPEG lossless multi-frame") << Encoded(MultiFrame(), Encoding::JpegLossless) << "a.dcm" << true << 3
+                                               << OptionalWindow(kIdentity) << grey << kMultiFrameProbes << 1;
     QTest::newRow("JPEG-LS") << Encoded(Signed16(), Encoding::JpegLs) << "a.dcm" << true << 1 << signedWindow << grey
                              << kSigned16Probes << 1;
     QTest::newRow("RLE") << Encoded(MultiFrame(), Encoding::Rle) << "a.dcm" << true << 3 << OptionalWindow(kIdentity)
@@ -368,6 +393,11 @@ void ImageSourceTest::windows_data()
     voi.voi = {{75, 2}}; // 74 and below black, 75 and above white
     QTest::newRow("VOI window of the file") << voi << OptionalWindow() << Window{75, 2} << QList<int>{0, 0, 255, 255};
     QTest::newRow("min/max without one") << Mono8() << OptionalWindow() << kIdentity << QList<int>{0, 50, 100, 255};
+    // The others would have to be decoded before the first frame shows.
+    fixture::Dicom brighter = MultiFrame();
+    brighter.values[7] = 70;
+    QTest::newRow("min/max of the first frame") << brighter << OptionalWindow() << Window{35.5, 71}
+                                                << QList<int>{0, 36, 72, 109};
     fixture::Dicom zero = Mono8();
     zero.voi = {{100, 0}};
     QTest::newRow("min/max for a VOI width of 0") << zero << OptionalWindow() << kIdentity
@@ -635,6 +665,42 @@ void ImageSourceTest::undecodable()
     QVERIFY(!ImageSource::Open(path, &error));
     QVERIFY2(error.contains(path) && error.contains(reason), qPrintable(error));
     QVERIFY(!ImageSource::Open(path, nullptr));
+}
+
+void ImageSourceTest::framesDecodedWhenShown()
+{
+    // A JPEG 2000 file of three frames whose last code stream is cut short: it opens (only the
+    // first frame is decoded then), and only that frame fails to render.
+    const QString path = tmp_.filePath(QStringLiteral("cut-last-frame.dcm"));
+    QString why;
+    fixture::Dicom d = Scaled(MultiFrame(), 16);
+    d.encoding = Encoding::Jpeg2000;
+    QVERIFY2(fixture::Write(d, path, &why), qPrintable(why));
+    DcmFileFormat file;
+    QVERIFY(file.loadFile(QFile::encodeName(path).constData()).good());
+    DcmDataset* ds = file.getDataset();
+    QVERIFY(ds->loadAllDataIntoMemory().good());
+    DcmElement* e = nullptr;
+    DcmPixelSequence* sequence = nullptr;
+    DcmPixelItem* last = nullptr;
+    Uint8* bytes = nullptr;
+    QVERIFY(ds->findAndGetElement(DCM_PixelData, e).good());
+    QVERIFY(static_cast<DcmPixelData*>(e)->getEncapsulatedRepresentation(ds->getOriginalXfer(), nullptr, sequence).good());
+    QCOMPARE(int(sequence->card()), 4); // the offset table and a fragment per frame
+    QVERIFY(sequence->getItem(last, 3).good() && last->getUint8Array(bytes).good());
+    const QByteArray half(reinterpret_cast<const char*>(bytes), int(last->getLength() / 2) & ~1);
+    QVERIFY(last->putUint8Array(reinterpret_cast<const Uint8*>(half.constData()), Uint32(half.size())).good());
+    QVERIFY(file.saveFile(QFile::encodeName(path).constData(), ds->getOriginalXfer()).good());
+
+    QString error;
+    const auto source = ImageSource::Open(path, &error);
+    QVERIFY2(source, qPrintable(error));
+    QCOMPARE(source->FrameCount(), 3);
+    QVERIFY(!source->Render(0, {}).isNull());
+    QVERIFY(!source->Render(1, {}).isNull());
+    QVERIFY(source->Render(2, {}).isNull());
+    QVERIFY(!source->RegionWindow(2, QRect(0, 0, 4, 4)));
+    QCOMPARE(qGray(source->Render(1, {}).pixel(0, 0)), 100);
 }
 
 QTEST_GUILESS_MAIN(ImageSourceTest)

@@ -1,9 +1,11 @@
 #include "ini/profile.h"
+#include "readonlyfolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 #include <memory>
 #include <unistd.h>
@@ -101,6 +103,26 @@ private slots:
         QCOMPARE(profile::ReadString(section, key, file, bufferSize), expected);
     }
 
+    // The text form: decoded, the default for an empty value, cut at the buffer and at a NUL.
+    void readText_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("chinese path") << "[system]\r\npath=/srv/" + kHospital + "\r\n" << u"/srv/人民医院"_qs;
+        QTest::newRow("empty gives the default") << QByteArray("[system]\r\npath=\r\n") << u"default"_qs;
+        QTest::newRow("missing gives the default") << QByteArray("[print]\r\npath=x\r\n") << u"default"_qs;
+        QTest::newRow("cut at NUL") << QByteArray("[system]\r\npath=ab") + '\0' + QByteArray("cd\r\n") << u"ab"_qs;
+        QTest::newRow("143 bytes") << "[system]\r\npath=" + kYi.repeated(80) + "\r\n" << u"医"_qs.repeated(71);
+    }
+    void readText()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, expected);
+        const QString file = dir_->filePath(QStringLiteral("pz.ini"));
+        WriteAll(file, content);
+        QCOMPARE(profile::ReadText(u"system"_qs, u"path"_qs, u"default"_qs, file), expected);
+    }
+
     void write_data()
     {
         QTest::addColumn<bool>("exists");
@@ -195,17 +217,15 @@ private slots:
     {
         QFETCH(QString, where);
         QString file;
+        std::optional<ReadOnlyFolder> readOnly;
         const QByteArray before("[system]\r\nhname=old\r\n");
         if (where == u"readonly") {
             const QString folder = dir_->filePath(QStringLiteral("ro"));
             QVERIFY(QDir().mkpath(folder));
             file = folder + QStringLiteral("/pz.ini");
             WriteAll(file, before);
-            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-            if (access(QFile::encodeName(folder).constData(), W_OK) == 0) {
-                QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-                QSKIP("folder permissions do not bind this user (root)");
-            }
+            readOnly.emplace(folder);
+            QVERIFY2(readOnly->Holds(), qPrintable(readOnly->Failure()));
         } else if (where == u"missing") {
             file = dir_->filePath(QStringLiteral("nothere/pz.ini"));
         } else {
@@ -214,10 +234,9 @@ private slots:
         }
         QString error;
         const bool written = profile::WriteString(u"system"_qs, u"hname"_qs, u"new"_qs, file, &error);
-        if (where == u"readonly") {
-            QFile::setPermissions(QFileInfo(file).path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        readOnly.reset();
+        if (where == u"readonly")
             QCOMPARE(ReadAll(file), before);
-        }
         QVERIFY(!written);
         QVERIFY2(error.contains(file), qPrintable(error));
     }

@@ -140,25 +140,25 @@ private:
 };
 
 // Owner-drawn items with item data 1, 2, ... (a zero id for a separator).
-struct Spec {
+struct ItemDesign {
     UINT id;
     UINT type;  // MFT_OWNERDRAW and/or MFT_SEPARATOR
     UINT state;
     QString text;
 };
 
-HMENU BuildMenu(const std::vector<Spec>& items)
+HMENU BuildMenu(const std::vector<ItemDesign>& items)
 {
     const HMENU menu = CreatePopupMenu();
     uintptr_t data = 1;
-    for (const Spec& spec : items) {
+    for (const ItemDesign& design : items) {
         MENUITEMINFO info;
         info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_STRING | MIIM_DATA;
-        info.fType = spec.type;
-        info.fState = spec.state;
-        info.wID = spec.id;
-        info.dwTypeData = spec.text;
-        info.dwItemData = (spec.type & MFT_OWNERDRAW) ? data++ : 0;
+        info.fType = design.type;
+        info.fState = design.state;
+        info.wID = design.id;
+        info.dwTypeData = design.text;
+        info.dwItemData = (design.type & MFT_OWNERDRAW) ? data++ : 0;
         InsertMenuItem(menu, 0xFFFFFFFFu, true, info);
     }
     return menu;
@@ -318,12 +318,12 @@ void TrackPopupTest::widthRule()
     QFETCH(QList<int>, widths);
     QFETCH(QList<int>, heights);
     Owner owner;
-    std::vector<Spec> specs;
+    std::vector<ItemDesign> designs;
     for (qsizetype i = 0; i < widths.size(); ++i) {
-        specs.push_back({UINT(10 + i), OD, 0, "x"});
+        designs.push_back({UINT(10 + i), OD, 0, "x"});
         owner.sizes[uintptr_t(i + 1)] = {widths[i], heights[i]};
     }
-    const HMENU menu = BuildMenu(specs);
+    const HMENU menu = BuildMenu(designs);
     const int itemWidth = *std::max_element(widths.begin(), widths.end()) + 13 - 1;
     const int itemsHeight = std::accumulate(heights.begin(), heights.end(), 0);
     QSize popupSize;

@@ -1,4 +1,5 @@
 #include "odbc/odbcinst.h"
+#include "odbc/accessdsn.h"
 #include "registry/registry.h"
 
 #include <QTemporaryDir>
@@ -43,6 +44,20 @@ private slots:
         QCOMPARE(source->description, QStringLiteral("qnyx"));
         QCOMPARE(reg::GetString(Hive::CurrentUser, kOdbcIni + QStringLiteral("\\qnyx"), QStringLiteral("Driver")), kDriver);
         QCOMPARE(reg::GetString(Hive::CurrentUser, kList, QStringLiteral("qnyx")), kDriver);
+    }
+
+    // The Access form the programs use: DSN and DESCRIPTION the name, DBQ the file; a name the
+    // installer refuses is reported.
+    void accessDataSource()
+    {
+        QVERIFY(odbc::CreateAccessDsn(QStringLiteral("Lumora"), QStringLiteral("/w/database/DICOMdb.mdb")));
+        const auto source = FindDataSource(QStringLiteral("Lumora"));
+        QVERIFY(source);
+        QCOMPARE(source->driver, kDriver);
+        QCOMPARE(source->dbq, QStringLiteral("/w/database/DICOMdb.mdb"));
+        QCOMPARE(source->description, QStringLiteral("Lumora"));
+        QVERIFY(odbc::CreateAccessDsn(QStringLiteral("Lumora"), QStringLiteral("/w/database/DICOMdb.mdb")));
+        QVERIFY(!odbc::CreateAccessDsn(QStringLiteral("bad;name"), QStringLiteral("/w/x.mdb")));
     }
 
     // Registered again at every start, from another folder: one data source, the last file.

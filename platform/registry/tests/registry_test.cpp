@@ -188,6 +188,34 @@ private slots:
         QCOMPARE(reg::GetString(Hive::CurrentUser, QStringLiteral("Key%With\npercent"), QStringLiteral("v")), QStringLiteral("1"));
     }
 
+    // A value keeps its type through the file; a string read of another type finds nothing, and
+    // writing a string over it changes its type.
+    void valueTypes()
+    {
+        const Hive h = Hive::LocalMachine;
+        const QString key = QStringLiteral("Software\\Typed");
+        QVERIFY(reg::SetDword(h, key, QStringLiteral("Count"), 0xFFFFFFFFu));
+        QVERIFY(HiveText(QStringLiteral("HKLM.reg")).contains(QStringLiteral("\"Count\"=dword:FFFFFFFF")));
+        const auto dword = reg::QueryValue(h, key, QStringLiteral("count"));
+        QVERIFY(dword);
+        QCOMPARE(dword->type, ValueType::DWord);
+        QCOMPARE(dword->data, QStringLiteral("4294967295"));
+        QVERIFY(!reg::GetString(h, key, QStringLiteral("Count")));
+
+        QVERIFY(reg::SetString(h, key, QStringLiteral("Count"), QStringLiteral("4294967295")));
+        QCOMPARE(reg::QueryValue(h, key, QStringLiteral("Count"))->type, ValueType::String);
+        QCOMPARE(reg::GetString(h, key, QStringLiteral("Count")), QStringLiteral("4294967295"));
+        QVERIFY(!reg::QueryValue(h, key, QStringLiteral("Missing")));
+
+        // A broken number is skipped like any broken line.
+        QFile f(dir_.path() + QStringLiteral("/HKLM.reg"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Software\\Typed]\n\"A\"=dword:0000002a\n\"B\"=dword:2a\n\"C\"=dword:0000002x\n");
+        f.close();
+        QCOMPARE(reg::QueryValue(h, key, QStringLiteral("A"))->data, QStringLiteral("42"));
+        QCOMPARE(reg::ValueNames(h, key), QStringList{QStringLiteral("A")});
+    }
+
     // Another process changes the hive after this one has read (and cached) it.
     void seesWritesOfAnotherProcess()
     {

@@ -21,32 +21,13 @@ using namespace huebtn;
 
 namespace {
 
-class TestForm : public FormBase {
-public:
-    TestForm() { EnsureLoaded(); }
-    ~TestForm() override { UnloadBeforeDestroy(); }
-};
-
 const QList<DISPID> kOrder = {kKeys, kTipText, kEnabled, kBorderStyleDown, kBorderStyleMove,
                               kBorderStyleOut, kCaption, kImageSize, kStyle, kPersent};
 
 // Two buttons on a form, the first seen through a recorder, with known values.
-struct Fixture {
-    Fixture()
-        : controls(&form)
+struct Fixture : PageFixture<HueButtonProxy, ButtonPage> {
+    Fixture() : PageFixture(kHuebtnProgId, {"cmdSave", "cmdQuit"}, QRect(0, 0, 1200, 450))
     {
-        QString error;
-        for (const char* name : {"cmdSave", "cmdQuit"}) {
-            ControlSite* site = controls.AddNew(QString::fromUtf16(kHuebtnProgId), QLatin1String(name),
-                                                QRect(0, 0, 1200, 450), &error);
-            if (!site)
-                qFatal("button not created: %s", qPrintable(error));
-            buttons.append(HueButtonProxy(DispatchRef(site->Control().Dispatch())));
-        }
-        recorder = new RecordingDispatch(buttons[0].Ref().get());
-        first = HueButtonProxy(DispatchRef(recorder));
-        recorder->Release();
-
         first.SetKeys(QStringLiteral("^F5"));
         first.SetTipText(QStringLiteral("保存报告"));
         first.SetEnabled(true);
@@ -62,17 +43,9 @@ struct Fixture {
         recorder->gets.clear();
         recorder->puts.clear();
     }
-    void Show() { page.SelectionChanged({first.Ref().get(), buttons[1].Ref().get()}); }
-    QLineEdit* Text(const char* name) const { return page.findChild<QLineEdit*>(QLatin1String(name)); }
-    QComboBox* List(const char* name) const { return page.findChild<QComboBox*>(QLatin1String(name)); }
-    QCheckBox* Enabled() const { return page.findChild<QCheckBox*>(QStringLiteral("chkEnabled")); }
+    QCheckBox* Enabled() const { return Field<QCheckBox>("chkEnabled"); }
 
-    TestForm form;
-    ControlContainer controls;
-    QList<HueButtonProxy> buttons;
-    RecordingDispatch* recorder = nullptr;
-    HueButtonProxy first;
-    ButtonPage page;
+    QList<HueButtonProxy>& buttons = items;
 };
 
 } // namespace
@@ -82,11 +55,8 @@ class ButtonPageTest : public QObject {
 private slots:
     void initTestCase()
     {
-        qputenv("REPCORE_REGISTRY", registry_.path().toUtf8());
-        CoInitialize(nullptr);
-        RegisterFontSubstitutes();
         QString error;
-        QVERIFY2(SUCCEEDED(RunSelfRegistration(QStringLiteral(HUEBTN_PATH), false, &error)), qPrintable(error));
+        QVERIFY2(RegisterControlLibrary(registry_.path(), QStringLiteral(HUEBTN_PATH), &error), qPrintable(error));
     }
 
     void layout_data()
@@ -117,16 +87,7 @@ private slots:
         QTest::newRow("txtTipText") << "txtTipText" << QRect(2760, 2325, 2865, 330) << "";
         QTest::newRow("chkEnabled") << "chkEnabled" << QRect(2760, 3000, 2340, 285) << "是否有效";
     }
-    void layout()
-    {
-        QFETCH(QString, name);
-        QFETCH(QRect, twips);
-        QFETCH(QString, text);
-        ButtonPage page;
-        QCOMPARE(page.Caption(), QStringLiteral("PropertyPagebotton"));
-        QCOMPARE(page.size(), QSize(395, 233));
-        CheckPageField(page, name, twips, text);
-    }
+    void layout() { CheckPageLayoutRow<ButtonPage>(QStringLiteral("PropertyPagebotton")); }
 
     void listEntries()
     {

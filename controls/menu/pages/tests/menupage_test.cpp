@@ -21,52 +21,25 @@ using namespace qnmenu;
 
 namespace {
 
-class TestForm : public FormBase {
-public:
-    TestForm() { EnsureLoaded(); }
-    ~TestForm() override { UnloadBeforeDestroy(); }
-};
-
 const QList<DISPID> kOrder = {DISPID_SetFont, DISPID_ColSytleSel, DISPID_BorderSytleSel, DISPID_ItemHeight,
                               DISPID_BitmapWidth};
 
 // Two new menu controls on a form, the first seen through a recorder.
-struct Fixture {
-    Fixture()
-        : controls(&form)
-    {
-        QString error;
-        for (const char* name : {"UCqnmenu1", "UCqnmenu2"}) {
-            ControlSite* site = controls.AddNew(QString::fromUtf16(kProgId), QLatin1String(name),
-                                                QRect(0, 0, 915, 315), &error);
-            if (!site)
-                qFatal("menu control not created: %s", qPrintable(error));
-            menus.append(MenuProxy(DispatchRef(site->Control().Dispatch())));
-        }
-        recorder = new RecordingDispatch(menus[0].Ref().get());
-        first = MenuProxy(DispatchRef(recorder));
-        recorder->Release();
-    }
+struct Fixture : PageFixture<MenuProxy, MenuPage> {
+    Fixture() : PageFixture(kProgId, {"UCqnmenu1", "UCqnmenu2"}, QRect(0, 0, 915, 315)) {}
     void Show()
     {
         recorder->gets.clear();
-        page.SelectionChanged({first.Ref().get(), menus[1].Ref().get()});
+        PageFixture::Show();
     }
     void Apply()
     {
         recorder->puts.clear();
         page.ApplyChanges();
     }
-    QLineEdit* Text(const char* name) const { return page.findChild<QLineEdit*>(QLatin1String(name)); }
-    QComboBox* List(const char* name) const { return page.findChild<QComboBox*>(QLatin1String(name)); }
-    QCheckBox* SetFont() const { return page.findChild<QCheckBox*>(QStringLiteral("chkSetFont")); }
+    QCheckBox* SetFont() const { return Field<QCheckBox>("chkSetFont"); }
 
-    TestForm form;
-    ControlContainer controls;
-    QList<MenuProxy> menus;
-    RecordingDispatch* recorder = nullptr;
-    MenuProxy first;
-    MenuPage page;
+    QList<MenuProxy>& menus = items;
 };
 
 } // namespace
@@ -76,11 +49,8 @@ class MenuPageTest : public QObject {
 private slots:
     void initTestCase()
     {
-        qputenv("REPCORE_REGISTRY", registry_.path().toUtf8());
-        CoInitialize(nullptr);
-        RegisterFontSubstitutes();
         QString error;
-        QVERIFY2(SUCCEEDED(RunSelfRegistration(QStringLiteral(QNMENU_PATH), false, &error)), qPrintable(error));
+        QVERIFY2(RegisterControlLibrary(registry_.path(), QStringLiteral(QNMENU_PATH), &error), qPrintable(error));
     }
 
     void layout_data()
@@ -103,16 +73,7 @@ private slots:
         QTest::newRow("txtBorderSytleSel") << "txtBorderSytleSel" << QRect(120, 1680, 2775, 300) << "Combo1";
         QTest::newRow("txtColSytleSel") << "txtColSytleSel" << QRect(120, 2280, 2775, 300) << "Combo1";
     }
-    void layout()
-    {
-        QFETCH(QString, name);
-        QFETCH(QRect, twips);
-        QFETCH(QString, text);
-        MenuPage page;
-        QCOMPARE(page.Caption(), QStringLiteral("PropertyPagemenu"));
-        QCOMPARE(page.size(), QSize(395, 233));
-        CheckPageField(page, name, twips, text);
-    }
+    void layout() { CheckPageLayoutRow<MenuPage>(QStringLiteral("PropertyPagemenu")); }
 
     void listEntries()
     {

@@ -22,39 +22,11 @@ using namespace titlebar;
 
 namespace {
 
-class TestForm : public FormBase {
-public:
-    TestForm() { EnsureLoaded(); }
-    ~TestForm() override { UnloadBeforeDestroy(); }
-};
-
 // Two bars on a form, the first seen through a recorder.
-struct Fixture {
-    Fixture()
-        : controls(&form)
-    {
-        QString error;
-        for (const char* name : {"UCtitlebar1", "UCtitlebar2"}) {
-            ControlSite* site = controls.AddNew(QString::fromUtf16(kTitlebarProgId), QLatin1String(name),
-                                                QRect(0, 0, 9000, 330), &error);
-            if (!site)
-                qFatal("bar not created: %s", qPrintable(error));
-            bars.append(TitleBarProxy(DispatchRef(site->Control().Dispatch())));
-        }
-        recorder = new RecordingDispatch(bars[0].Object().get());
-        first = TitleBarProxy(DispatchRef(recorder));
-        recorder->Release(); // first holds it
-    }
-    void Show() { page.SelectionChanged({first.Object().get(), bars[1].Object().get()}); }
-    template <class W>
-    W* Field(const char* name) const { return page.findChild<W*>(QLatin1String(name)); }
+struct Fixture : PageFixture<TitleBarProxy, TitleBarPage> {
+    Fixture() : PageFixture(kTitlebarProgId, {"UCtitlebar1", "UCtitlebar2"}, QRect(0, 0, 9000, 330)) {}
 
-    TestForm form;
-    ControlContainer controls;
-    QList<TitleBarProxy> bars;
-    RecordingDispatch* recorder = nullptr;
-    TitleBarProxy first;
-    TitleBarPage page;
+    QList<TitleBarProxy>& bars = items;
 };
 
 } // namespace
@@ -64,11 +36,8 @@ class TitleBarPageTest : public QObject {
 private slots:
     void initTestCase()
     {
-        qputenv("REPCORE_REGISTRY", registry_.path().toUtf8());
-        CoInitialize(nullptr);
-        RegisterFontSubstitutes();
         QString error;
-        QVERIFY2(SUCCEEDED(RunSelfRegistration(QStringLiteral(QNTITLEBAR_PATH), false, &error)), qPrintable(error));
+        QVERIFY2(RegisterControlLibrary(registry_.path(), QStringLiteral(QNTITLEBAR_PATH), &error), qPrintable(error));
     }
 
     void layout_data()
@@ -84,16 +53,7 @@ private slots:
         QTest::newRow("txtCaption") << "txtCaption" << QRect(1530, 1320, 2700, 330) << "";
         QTest::newRow("chkbClose") << "chkbClose" << QRect(1560, 2880, 3660, 285) << "bClose(标题栏是否有关闭按扭)";
     }
-    void layout()
-    {
-        QFETCH(QString, name);
-        QFETCH(QRect, twips);
-        QFETCH(QString, text);
-        TitleBarPage page;
-        QCOMPARE(page.Caption(), QStringLiteral("PropertyPageqn"));
-        QCOMPARE(page.size(), QSize(395, 233));
-        CheckPageField(page, name, twips, text);
-    }
+    void layout() { CheckPageLayoutRow<TitleBarPage>(QStringLiteral("PropertyPageqn")); }
 
     void showsTheFirstBarInOrder()
     {

@@ -1,4 +1,4 @@
-#include "filedialog.h"
+#include "forms/filedialog.h"
 
 #include <QApplication>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "guardedhandler.h"
+#include "forms/guardedhandler.h"
 
 #include "com/vberror.h"
 #include "forms/msgbox.h"

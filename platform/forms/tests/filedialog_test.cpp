@@ -1,6 +1,6 @@
-// The report window's file dialogs: the filter in Qt's form, the dialog the settings make, the
+// The windows' file dialogs: the filter in Qt's form, the dialog the settings make, the
 // real dialog answered and cancelled, and the hook that answers instead of showing it.
-#include "editor/filedialog.h"
+#include "forms/filedialog.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,12 +1,21 @@
-// The report window's common file dialog: a save or open dialog made from the window's dialog
+// The common file dialog of the windows: a save or open dialog made from a window's dialog
 // settings (VB-style filter, title, initial folder, flags). Cancel gives an empty name.
 #pragma once
 
-#include "datarecord.h"
-
 #include <QFileDialog>
 #include <QString>
+#include <cstdint>
 #include <functional>
+
+// The common dialog's settings, as a window makes them at load.
+struct CommonDialogSettings {
+    bool cancelError = false;
+    int32_t property27 = 0; // stored only
+    QString initDir;
+    int32_t flags = 0;
+    QString filter;
+    QString dialogTitle;
+};
 
 // Flags of the common dialog that change the Qt dialog; the others have no counterpart here
 // (0x4 hides a read-only box Qt's dialog does not have, 0x80000 asks for the explorer-style

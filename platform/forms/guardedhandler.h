@@ -1,4 +1,4 @@
-// Event handlers of the component's windows run guarded: an error they raise does not leave the
+// Event handlers of the windows run guarded: an error they raise does not leave the
 // handler but is shown.
 #pragma once
 
