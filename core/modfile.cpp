@@ -14,13 +14,14 @@
 #include <QtEndian>
 
 #include <array>
+#include <charconv>
+#include <cstring>
 #include <bit>
 #include <cerrno>
 #include <cmath>
 #include <exception>
 #include <optional>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -30,6 +31,7 @@ constexpr int kTableColumns = kReportColumnCount; // ctid and the 37 columns a b
 constexpr int kValues = kTableColumns - 1;         // values per row: brname to yx
 constexpr qsizetype kHeaderSize = 21;    // signature, data position, row count, array descriptor
 constexpr qsizetype kMinRowSize = 2 * kValues; // a row of empty values
+constexpr qsizetype kMaxValueBytes = kMaxBackupValueBytes;
 constexpr qint32 kDataPosition = 8;      // 1-based position of the row count
 const QByteArray kSignature = QByteArrayLiteral("RBK");
 
@@ -123,16 +125,11 @@ bool Converts(Kind kind, const QString& text)
     return false;
 }
 
-// A stored value's text in the file: numbers in their shortest exact decimal form, everything else
-// as stored (dates are stored as yyyy-MM-dd); Null is empty.
-QString TextOf(const QVariant& value)
+bool IsAscii(const char* data, qsizetype size)
 {
-    if (value.isNull()) return {};
-    switch (value.typeId()) {
-    case QMetaType::Double: return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-    case QMetaType::LongLong: return QString::number(value.toLongLong());
-    default: return value.toString();
-    }
+    for (qsizetype i = 0; i < size; ++i)
+        if (static_cast<unsigned char>(data[i]) >= 0x80) return false;
+    return true;
 }
 
 void AppendLe16(QByteArray& bytes, quint16 value)
@@ -141,59 +138,10 @@ void AppendLe16(QByteArray& bytes, quint16 value)
     bytes.append(reinterpret_cast<const char*>(&le), 2);
 }
 
-void AppendLe32(QByteArray& bytes, qint32 value)
+QByteArray Le32(qint32 value)
 {
     const qint32 le = qToLittleEndian(value);
-    bytes.append(reinterpret_cast<const char*>(&le), 4);
-}
-
-// The whole backup file of the result set's rows; false with the reason when a value cannot be
-// written so that a restore gives it back.
-bool BuildBackup(ado::Recordset& rows, QByteArray* bytes, QString* error)
-{
-    if (rows.FieldCount() != kTableColumns) {
-        *error = QStringLiteral("报告表有%1列，不是备份格式的%2列").arg(rows.FieldCount()).arg(kTableColumns);
-        return false;
-    }
-    const qint32 count = qint32(rows.RecordCount());
-    bytes->clear();
-    bytes->reserve(kHeaderSize + (qsizetype(count) + 1) * kMinRowSize * 4);
-    bytes->append(kSignature);
-    AppendLe32(*bytes, kDataPosition);
-    AppendLe32(*bytes, count);
-    AppendLe16(*bytes, 1);         // one dimension
-    AppendLe32(*bytes, count + 1); // element count: the reports and the closing empty row
-    AppendLe32(*bytes, 0);         // lower bound
-    for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
-        for (int column = 1; column <= kValues; ++column) {
-            const QString text = TextOf(rows.Field(column));
-            if (text.isEmpty()) {
-                AppendLe16(*bytes, 0);
-                continue;
-            }
-            const auto report = [&rows] { return TextOf(rows.Field(Col(ReportColumn::ctid))); }; // the report's key, for a message
-            if (!Converts(KindOf(column), text)) {
-                *error = QStringLiteral("报告%1的%2“%3”不是有效的值，无法备份").arg(report(), ColumnName(column), text);
-                return false;
-            }
-            const std::optional<QByteArray> encoded = EncodeBackupValue(text);
-            if (!encoded) {
-                *error = QStringLiteral("报告%1的%2含有备份文件无法保存的字符").arg(report(), ColumnName(column));
-                return false;
-            }
-            if (encoded->size() > kMaxBackupValueBytes) {
-                *error = QStringLiteral("报告%1的%2有%3字节，超过备份文件允许的%4字节")
-                             .arg(report(), ColumnName(column))
-                             .arg(encoded->size())
-                             .arg(kMaxBackupValueBytes);
-                return false;
-            }
-            AppendLe16(*bytes, quint16(encoded->size()));
-            bytes->append(*encoded);
-        }
-    }
-    bytes->append(QByteArray(kMinRowSize, '\0')); // the closing empty row
-    return true;
+    return QByteArray(reinterpret_cast<const char*>(&le), 4);
 }
 
 QString SystemError(const QString& what, const QString& path, int number)
@@ -201,10 +149,8 @@ QString SystemError(const QString& what, const QString& path, int number)
     return QStringLiteral("%1“%2”：%3").arg(what, path, qt_error_string(number));
 }
 
-bool WriteAll(int fd, const QByteArray& bytes)
+bool WriteAll(int fd, const char* data, qsizetype left)
 {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
     while (left > 0) {
         const ssize_t written = ::write(fd, data, size_t(left));
         if (written < 0) {
@@ -217,39 +163,206 @@ bool WriteAll(int fd, const QByteArray& bytes)
     return true;
 }
 
-// Writes bytes to a new file of mode 0600 beside path and renames it over path once it is complete
-// and on disk: path holds either its old content or all of the new.
-bool ReplaceFile(const QString& path, const QByteArray& bytes, QString* error)
+// A new file beside path that takes path's place once it is complete and on disk, so path holds
+// either its old content or all of the new; removed when it is never committed. mkstemp makes it
+// mode 0600 (the backup holds every report); nothing changes its mode later, which some disks
+// (FAT through FUSE) could not do anyway.
+class ReplacingFile {
+public:
+    bool Create(const QString& path, QString* error)
+    {
+        path_ = path;
+        const QFileInfo target(path);
+        temporary_ = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                                       QStringLiteral(".XXXXXX"));
+        fd_ = ::mkstemp(temporary_.data());
+        if (fd_ < 0) return Fail(errno, error);
+        created_ = true;
+        return true;
+    }
+    int Descriptor() const { return fd_; }
+    bool Fail(int number, QString* error)
+    {
+        *error = SystemError(QStringLiteral("无法写入备份文件"), path_, number);
+        return false;
+    }
+    bool Commit(QString* error)
+    {
+        const QFileInfo target(path_);
+        int number = 0;
+        bool ok = ::fsync(fd_) == 0;
+        if (!ok) number = errno;
+        if (::close(fd_) != 0 && ok) {
+            ok = false;
+            number = errno;
+        }
+        fd_ = -1;
+        if (ok && ::rename(temporary_.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
+            ok = false;
+            number = errno;
+        }
+        if (!ok) return Fail(number, error);
+        committed_ = true;
+        const int folderFd = ::open(QFile::encodeName(target.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folderFd >= 0) { // the rename itself on disk; the backup is complete either way
+            ::fsync(folderFd);
+            ::close(folderFd);
+        }
+        return true;
+    }
+    ~ReplacingFile()
+    {
+        if (fd_ >= 0) ::close(fd_);
+        if (created_ && !committed_) ::unlink(temporary_.constData());
+    }
+
+private:
+    QString path_;
+    QByteArray temporary_;
+    int fd_ = -1;
+    bool created_ = false;
+    bool committed_ = false;
+};
+
+// The backup's bytes on their way to the file: written into a buffer that goes out whenever it
+// fills, so memory stays small whatever the number of reports.
+class BufferedWriter {
+public:
+    static constexpr qsizetype kChunk = 4 << 20;
+    explicit BufferedWriter(int fd) : fd_(fd), buffer_(kChunk) {}
+    // Room for n more bytes at the end; false when the bytes before could not be written out.
+    bool Room(qsizetype n)
+    {
+        if (used_ + n <= qsizetype(buffer_.size())) return true;
+        if (!Flush()) return false;
+        if (n > qsizetype(buffer_.size())) buffer_.resize(size_t(n));
+        return true;
+    }
+    char* End() { return buffer_.data() + used_; }
+    void Grow(qsizetype n) { used_ += n; }
+    void Append(const char* data, qsizetype n) // within the room made
+    {
+        std::memcpy(End(), data, size_t(n));
+        used_ += n;
+    }
+    bool Flush()
+    {
+        const bool ok = WriteAll(fd_, buffer_.data(), used_);
+        used_ = 0;
+        return ok;
+    }
+    bool WriteAt(off_t offset, const QByteArray& bytes)
+    {
+        return ::pwrite(fd_, bytes.constData(), size_t(bytes.size()), offset) == ssize_t(bytes.size());
+    }
+
+private:
+    int fd_;
+    std::vector<char> buffer_;
+    qsizetype used_ = 0;
+};
+
+// Writes the current row's value of column as its length and its CP936 bytes: numbers in their
+// shortest exact decimal form, everything else as stored (dates are stored as yyyy-MM-dd), Null
+// empty. False with the reason when the value cannot be written so that a restore gives it back,
+// or cannot be written at all.
+bool WriteValue(const ado::QueryReader& rows, int column, BufferedWriter& out, ReplacingFile& file, QString* error)
 {
-    const QFileInfo target(path);
-    const QString folder = target.absolutePath();
-    QByteArray temporary = QFile::encodeName(folder + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        *error = SystemError(QStringLiteral("无法写入备份文件"), path, errno);
+    using Cell = ado::QueryReader::Cell;
+    const Cell cell = rows.Read(column);
+    char digits[32];
+    const char* data = cell.text;
+    qsizetype size = cell.size;
+    const Kind kind = KindOf(column);
+    bool checked = kind == Kind::Text; // whether the value is known to convert to its column's kind
+    if (cell.type == Cell::Type::Null) {
+        size = 0;
+    } else if (cell.type == Cell::Type::Real) {
+        const QByteArray number = QString::number(cell.real, 'g', QLocale::FloatingPointShortest).toLatin1();
+        size = qMin<qsizetype>(number.size(), sizeof digits);
+        std::memcpy(digits, number.constData(), size_t(size));
+        data = digits;
+        checked = checked || (kind == Kind::Real && std::isfinite(cell.real));
+    } else if (cell.type == Cell::Type::Integer) {
+        size = std::to_chars(digits, digits + sizeof digits, cell.integer).ptr - digits;
+        data = digits;
+        checked = checked || kind == Kind::Integer || kind == Kind::Real;
+    }
+    if (!out.Room(2 + qMax<qsizetype>(size, 0))) return file.Fail(errno, error);
+    char* length = out.End();
+    if (size <= 0) {
+        qToLittleEndian(quint16(0), length);
+        out.Grow(2);
+        return true;
+    }
+    const auto report = [&rows] { return QString::number(rows.Integer(Col(ReportColumn::ctid))); }; // for a message
+    const bool ascii = IsAscii(data, size);
+    if (!checked) {
+        const QString text = ascii ? QString::fromLatin1(data, size) : QString::fromUtf8(data, size);
+        if (!Converts(kind, text)) {
+            *error = QStringLiteral("报告%1的%2“%3”不是有效的值，无法备份").arg(report(), ColumnName(column), text);
+            return false;
+        }
+    }
+    qsizetype encoded = size;
+    if (ascii) { // the same in UTF-8 and CP936
+        std::memcpy(length + 2, data, size_t(size));
+    } else if (const char* end = ansi::EncodeUtf8(data, size, length + 2)) {
+        encoded = end - (length + 2);
+    } else {
+        *error = QStringLiteral("报告%1的%2含有备份文件无法保存的字符").arg(report(), ColumnName(column));
         return false;
     }
-    bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    int number = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        number = errno;
-    }
-    if (ok && ::rename(temporary.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
-        ok = false;
-        number = errno;
-    }
-    if (!ok) {
-        ::unlink(temporary.constData());
-        *error = SystemError(QStringLiteral("无法写入备份文件"), path, number);
+    if (encoded > kMaxValueBytes) {
+        *error = QStringLiteral("报告%1的%2有%3字节，超过备份文件允许的%4字节")
+                     .arg(report(), ColumnName(column))
+                     .arg(encoded)
+                     .arg(kMaxValueBytes);
         return false;
     }
-    const int folderFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) { // the rename itself on disk; the backup is complete either way
-        ::fsync(folderFd);
-        ::close(folderFd);
-    }
+    qToLittleEndian(quint16(encoded), length);
+    out.Grow(2 + encoded);
     return true;
+}
+
+// Writes every report, read one at a time in key order, into file; the row count, known at the
+// end, goes into the header last.
+bool WriteBackup(ado::QueryReader& rows, ReplacingFile& file, QString* error)
+{
+    if (rows.ColumnCount() != kTableColumns) {
+        *error = QStringLiteral("报告表有%1列，不是备份格式的%2列").arg(rows.ColumnCount()).arg(kTableColumns);
+        return false;
+    }
+    BufferedWriter out(file.Descriptor());
+    QByteArray header = kSignature;
+    header += Le32(kDataPosition);
+    header += Le32(0); // the row count, written at the end
+    AppendLe16(header, 1); // one dimension
+    header += Le32(0); // element count: the reports and the closing empty row, written at the end
+    header += Le32(0); // lower bound
+    out.Room(header.size());
+    out.Append(header.constData(), header.size());
+    qint32 count = 0;
+    ado::Error failure;
+    while (rows.Step(&failure)) {
+        ++count;
+        for (int column = 1; column <= kValues; ++column)
+            if (!WriteValue(rows, column, out, file, error)) return false;
+    }
+    if (failure.number != 0) {
+        *error = failure.description;
+        return false;
+    }
+    if (count == 0) {
+        *error = kNoRowsText;
+        return false;
+    }
+    if (!out.Room(kMinRowSize)) return file.Fail(errno, error);
+    std::memset(out.End(), 0, size_t(kMinRowSize)); // the closing empty row
+    out.Grow(kMinRowSize);
+    if (!out.Flush() || !out.WriteAt(7, Le32(count)) || !out.WriteAt(13, Le32(count + 1)))
+        return file.Fail(errno, error);
+    return file.Commit(error);
 }
 
 // A value as its column stores it.
@@ -264,24 +377,25 @@ struct StoredValue {
 // every text as UTF-8 in one buffer. Made completely before the table is touched.
 struct RestoreRows {
     std::vector<StoredValue> values;
-    QByteArray texts;
+    std::vector<char> texts; // the first used bytes hold the texts
+    qsizetype used = 0;
     qsizetype Count() const { return qsizetype(values.size()) / kValues; }
     const StoredValue& At(qsizetype row, int column) const { return values[size_t(row * kValues + column - 1)]; }
+    // Room for n more bytes of texts.
+    char* Room(qsizetype n)
+    {
+        if (used + n > qsizetype(texts.size())) texts.resize(size_t(used + n + qsizetype(texts.size()) / 2));
+        return texts.data() + used;
+    }
 };
-
-bool IsAsciiBytes(const char* data, qsizetype size)
-{
-    for (qsizetype i = 0; i < size; ++i)
-        if (static_cast<unsigned char>(data[i]) >= 0x80) return false;
-    return true;
-}
 
 void AppendText(RestoreRows* rows, StoredValue* value, const char* utf8, qsizetype size)
 {
     value->type = StoredValue::Type::Text;
-    value->bits = rows->texts.size();
+    value->bits = rows->used;
     value->size = qint32(size);
-    rows->texts.append(utf8, size);
+    std::memcpy(rows->Room(size), utf8, size_t(size));
+    rows->used += size;
 }
 
 // Converts one value's bytes (not empty) of report row (0-based) and column into *value.
@@ -289,13 +403,21 @@ bool ConvertValue(const char* data, qsizetype length, qint32 row, int column, Re
                   QString* error)
 {
     const Kind kind = KindOf(column);
-    // ASCII is the same in CP936 and UTF-8: most values need no conversion.
-    const bool ascii = IsAsciiBytes(data, length);
-    if (kind == Kind::Text && ascii) {
-        AppendText(rows, value, data, length);
+    if (kind == Kind::Text) {
+        char* start = rows->Room(3 * length); // one byte may stand for a character of three UTF-8 bytes
+        const char* end = ansi::DecodeToUtf8(data, length, start);
+        if (!end) {
+            *error = QStringLiteral("备份文件第%1条报告的%2不是有效的文字").arg(row + 1).arg(ColumnName(column));
+            return false;
+        }
+        value->type = StoredValue::Type::Text;
+        value->bits = rows->used;
+        value->size = qint32(end - start);
+        rows->used += value->size;
         return true;
     }
     // CP936 has no U+FFFD: a replacement character marks bytes that are no CP936 text.
+    const bool ascii = IsAscii(data, length);
     const QString text = ascii ? QString::fromLatin1(data, length) : ansi::Decode(QByteArray::fromRawData(data, length));
     if (text.contains(QChar::ReplacementCharacter)) {
         *error = QStringLiteral("备份文件第%1条报告的%2不是有效的文字").arg(row + 1).arg(ColumnName(column));
@@ -303,11 +425,7 @@ bool ConvertValue(const char* data, qsizetype length, qint32 row, int column, Re
     }
     bool ok = false;
     switch (kind) {
-    case Kind::Text: {
-        const QByteArray utf8 = text.toUtf8();
-        AppendText(rows, value, utf8.constData(), utf8.size());
-        return true;
-    }
+    case Kind::Text: break; // read above
     case Kind::Date: {
         const QByteArray iso = ToIsoDate(text).toLatin1();
         if ((ok = !iso.isEmpty())) AppendText(rows, value, iso.constData(), iso.size());
@@ -344,8 +462,9 @@ bool ReadBackup(const QByteArray& bytes, RestoreRows* rows, QString* error)
         return false;
     }
     rows->values.assign(size_t(count) * kValues, StoredValue{});
-    rows->texts.clear();
-    rows->texts.reserve(bytes.size() + bytes.size() / 2); // two CP936 bytes are at most three UTF-8 bytes
+    rows->used = 0;
+    // Two CP936 bytes are at most three UTF-8 bytes; a value is decoded into room for three per byte.
+    rows->texts.resize(size_t(bytes.size() + bytes.size() / 2 + 3 * kMaxValueBytes));
     const char* data = bytes.constData();
     const qsizetype size = bytes.size();
     qsizetype at = kHeaderSize;
@@ -414,7 +533,7 @@ bool InsertRows(const RestoreRows& rows, QString* error)
         *error = failure.description;
         return false;
     }
-    const char* texts = rows.texts.constData();
+    const char* texts = rows.texts.data();
     for (qsizetype row = 0; row < rows.Count(); ++row) {
         for (int column = 1; column <= kValues; ++column) {
             const StoredValue& value = rows.At(row, column);
@@ -433,18 +552,74 @@ bool InsertRows(const RestoreRows& rows, QString* error)
     return true;
 }
 
+// A larger page cache on the report connection for as long as a restore runs: its inserts and
+// index builds touch far more pages than the usual work.
+class LargerPageCache {
+public:
+    LargerPageCache()
+    {
+        const DbResult size = QueryReportDatabase(QStringLiteral("pragma cache_size"));
+        if (size.number == 0) before_ = size.data->Field(0).toLongLong();
+        ExecReportDatabase(QStringLiteral("pragma cache_size = -1048576")); // 1 GB at most, as needed
+    }
+    ~LargerPageCache() { ExecReportDatabase(QStringLiteral("pragma cache_size = %1").arg(before_)); }
+    LargerPageCache(const LargerPageCache&) = delete;
+    LargerPageCache& operator=(const LargerPageCache&) = delete;
+
+private:
+    qint64 before_ = -2000; // SQLite's default
+};
+
+// The indexes of table reports go for the inserts and come back after them, each built in one
+// sort instead of a random insert per row; both inside the restore's transaction, so a failure
+// rolls them back with the rest. *made gets the statements that make them again.
+bool DropIndexes(QStringList* made, QString* error)
+{
+    const DbResult indexes = QueryReportDatabase(
+        QStringLiteral("select name, sql from sqlite_master where type = 'index' and tbl_name = 'reports' and sql is not null"));
+    if (indexes.number == kNoRows) return true;
+    if (indexes.number != 0) {
+        *error = indexes.text;
+        return false;
+    }
+    QStringList names;
+    for (ado::Recordset& rows = *indexes.data; !rows.Eof(); rows.MoveNext()) {
+        names << rows.Text(0);
+        *made << rows.Text(1);
+    }
+    for (QString name : names) {
+        const DbResult dropped = ExecReportDatabase(QStringLiteral("drop index \"%1\"").arg(name.replace(u'"', QStringLiteral("\"\""))));
+        if (dropped.number != 0) {
+            *error = dropped.text;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool MakeIndexes(const QStringList& statements, QString* error)
+{
+    for (const QString& statement : statements) {
+        const DbResult made = ExecReportDatabase(statement);
+        if (made.number != 0) {
+            *error = made.text;
+            return false;
+        }
+    }
+    return true;
+}
+
 void Backup(const QString& path)
 {
-    const DbResult result = QueryReportDatabase(QStringLiteral("select * from reports order by ctid"));
-    if (result.number != 0 || !result.data) {
-        ShowError(result.text);
+    ado::QueryReader rows;
+    ado::Error failure;
+    if (!rows.Open(gReportConn, QStringLiteral("select * from reports order by ctid"), {}, &failure)) {
+        ShowError(failure.description);
         return;
     }
-    QByteArray bytes;
+    ReplacingFile file;
     QString error;
-    const bool built = BuildBackup(*result.data, &bytes, &error);
-    result.data->Close(); // the rows are in the bytes now
-    if (!built || !ReplaceFile(path, bytes, &error)) {
+    if (!file.Create(path, &error) || !WriteBackup(rows, file, &error)) {
         ShowError(error);
         return;
     }
@@ -487,12 +662,19 @@ void Restore(const QString& path)
         ShowError(QStringLiteral("无法开始数据库事务，报告没有改变"));
         return;
     }
+    // Without its indexes the table empties at once and fills in order.
+    const LargerPageCache cache;
+    QStringList indexes;
+    if (!DropIndexes(&indexes, &error)) {
+        ShowError(error);
+        return;
+    }
     const DbResult deleted = ExecReportDatabase(QStringLiteral("delete from reports"));
     if (deleted.number != 0) {
         ShowError(deleted.text);
         return;
     }
-    if (!InsertRows(rows, &error)) {
+    if (!InsertRows(rows, &error) || !MakeIndexes(indexes, &error)) {
         ShowError(error);
         return;
     }

@@ -12,6 +12,7 @@
 #include "gdi/stdfont.h"
 #include "stdpicture.h"
 #include "toolbuttondesign.h"
+#include "reportlistmodel.h"
 
 #include "dicomview/dicomviewer.h"
 
@@ -22,7 +23,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTreeWidget>
 #include <optional>
 
@@ -702,19 +703,15 @@ void DataRecord::BuildControls()
     ui.ButtnFind.SetTipText(QStringLiteral("查 询"));
 
     {
-        auto* grid = Make<QTableWidget>(QStringLiteral("MSHFlexGrid1"), ui.Picture3, kMSHFlexGrid1);
+        auto* grid = Make<QTableView>(QStringLiteral("MSHFlexGrid1"), ui.Picture3, kMSHFlexGrid1);
         grid->setFont(SmallFont());
-        grid->setColumnCount(int(std::size(kGridColumns)));
-        grid->setRowCount(1);
-        for (int c = 0; c < grid->columnCount(); ++c) {
-            auto* header = new QTableWidgetItem(QString::fromUtf8(kGridColumns[c].header));
-            header->setTextAlignment(Qt::AlignCenter);
-            grid->setHorizontalHeaderItem(c, header);
+        std::array<QString, ReportListModel::kColumns> headers;
+        for (size_t c = 0; c < headers.size(); ++c) headers[c] = QString::fromUtf8(kGridColumns[c].header);
+        auto* rows = new ReportListModel(headers, grid);
+        rows->Reset({ReportListModel::Row{{}, 0xF0F0F0}}); // one empty data row: the empty list
+        grid->setModel(rows);
+        for (int c = 0; c < ReportListModel::kColumns; ++c)
             grid->setColumnWidth(c, Px(0, 0, kGridColumns[c].width, 0).width());
-            auto* cell = new QTableWidgetItem;
-            cell->setTextAlignment(Qt::AlignCenter);
-            grid->setItem(0, c, cell);
-        }
         grid->setColumnHidden(4, true);
         grid->verticalHeader()->hide();
         grid->horizontalHeader()->setHighlightSections(false);
@@ -731,6 +728,7 @@ void DataRecord::BuildControls()
                                                                "border: 1px solid #a0a0a0; padding: 2px; }")
                                                     .arg(buttonFace.name()));
         ui.MSHFlexGrid1 = grid;
+        ui.ReportRows = rows;
     }
 
     // ---- tab order ----

@@ -20,7 +20,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QStringList>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTime>
 #include <array>
 #include <exception>

@@ -18,7 +18,8 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QTableWidget;
+class QTableView;
+class ReportListModel;
 class QTreeWidget;
 class QWidget;
 class NullableDateEdit;
@@ -101,7 +102,8 @@ struct DataRecordUi {
     QLineEdit *Txtcx1 = nullptr, *Txtcx2 = nullptr, *Txtcx3 = nullptr, *Txtcx4 = nullptr;
     NullableDateEdit *Txtcxdate1 = nullptr, *Txtcxdate2 = nullptr;
     HueButtonProxy ButtnFind;
-    QTableWidget* MSHFlexGrid1 = nullptr;
+    QTableView* MSHFlexGrid1 = nullptr;
+    ReportListModel* ReportRows = nullptr; // the list's rows
 
     // Image page (its working is the key-image code's).
     QWidget* Picpic = nullptr;

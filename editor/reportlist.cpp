@@ -3,6 +3,7 @@
 // the window makes to the list itself never do.
 #include "datarecord.h"
 #include "formwidgets.h"
+#include "reportlistmodel.h"
 #include "core/vbcontrols.h"
 
 #include "core/modadoconnect.h"
@@ -18,27 +19,36 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
-#include <QTableWidget>
+#include <QTableView>
 #include <functional>
 #include <utility>
 
 namespace {
 
-constexpr int kColumns = 5;
-constexpr int kKeyColumn = 4;
+constexpr int kColumns = ReportListModel::kColumns;
+constexpr int kKeyColumn = ReportListModel::kKeyColumn;
 constexpr uint32_t kCellColour = 0xF0F0F0;
 constexpr uint32_t kEvenRowColour = 0xE0E0E0;
 constexpr uint32_t kSavedEvenRowColour = 0xE6E6E6;
 constexpr uint32_t kSavedOddRowColour = 0xF6F6F6;
+// twips; 0 hides the column
+constexpr int kListColumnWidths[kColumns] = {900, 1150, 745, 1200, 0};
 
-const struct {
-    const char* header;
-    int width; // twips; 0 hides the column
-} kListColumns[kColumns] = {{"ID", 900}, {"病人姓名", 1150}, {"性别", 745}, {"科室", 1200}, {"序号", 0}};
-
-// Columns of the report row that the list shows, by list column.
+// Columns of the report row that the list shows, by list column; the last one is the key that a
+// selection opens.
 constexpr ReportColumn kShownColumn[kColumns] = {ReportColumn::obligate5, ReportColumn::brname, ReportColumn::sex,
                                                  ReportColumn::sectionoffice, ReportColumn::ctid};
+
+// SQLite's longest LIKE pattern (its default SQLITE_LIMIT_LIKE_PATTERN_LENGTH), in UTF-8 bytes.
+constexpr qsizetype kLongestNamePattern = 50000;
+
+// The list's query: the shown columns and the key of the reports of a type, in key order.
+QString ListQuery(const QString& conditions)
+{
+    QStringList columns;
+    for (const ReportColumn column : kShownColumn) columns << QString::fromLatin1(ReportColumnName(column));
+    return QStringLiteral("select %1 from reports where Modality = ?%2 order by ctid").arg(columns.join(u','), conditions);
+}
 
 // Marks the window's own changes to the list for as long as it lives.
 class Filling {
@@ -76,46 +86,27 @@ bool EvenDataRow(int row)
     return (row + 1) % 2 == 0;
 }
 
-void SetCell(QTableWidget* grid, int row, int column, const QString& text)
-{
-    QTableWidgetItem* cell = grid->item(row, column);
-    if (!cell) {
-        cell = new QTableWidgetItem;
-        cell->setTextAlignment(Qt::AlignCenter);
-        cell->setBackground(vb::ToQColor(kCellColour));
-        grid->setItem(row, column, cell);
-    }
-    cell->setText(text);
-}
-
-void ColourRow(QTableWidget* grid, int row, uint32_t colour)
-{
-    for (int c = 0; c < kColumns; ++c)
-        if (QTableWidgetItem* cell = grid->item(row, c))
-            cell->setBackground(vb::ToQColor(colour));
-}
-
-QString CellText(const QTableWidget* grid, int row, int column)
-{
-    const QTableWidgetItem* cell = grid->item(row, column);
-    return cell ? cell->text() : QString();
-}
-
 // The data row the user's selection ended on; -1 for none.
-int SelectedRow(const QTableWidget* grid)
+int SelectedRow(const QTableView* grid)
 {
     const QModelIndexList selected = grid->selectionModel()->selectedIndexes();
     return selected.isEmpty() ? -1 : selected.last().row();
+}
+
+void SelectRow(QTableView* grid, int row)
+{
+    grid->selectionModel()->setCurrentIndex(grid->model()->index(row, 0),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 } // namespace
 
 void DataRecord::ConnectReportList()
 {
-    QTableWidget* grid = ui.MSHFlexGrid1;
+    QTableView* grid = ui.MSHFlexGrid1;
     // A selection changes by the user's click, drag or key press, or by the window's own code,
     // which marks its changes.
-    connect(grid, &QTableWidget::itemSelectionChanged, this, [this] {
+    connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (!gridFilling_)
             Guarded([this] { MSHFlexGrid1_SelChange(); });
     });
@@ -126,55 +117,50 @@ void DataRecord::ConnectReportList()
 
 void DataRecord::FillReportGrid(const QString& query, const QVariantList& parameters)
 {
-    QTableWidget* grid = ui.MSHFlexGrid1;
+    QTableView* grid = ui.MSHFlexGrid1;
     const Filling filling(gridFilling_);
-
-    // The header and one empty data row, the empty list.
     grid->clearSelection();
-    grid->setRowCount(0);
-    grid->setColumnCount(kColumns);
     for (int c = 0; c < kColumns; ++c) {
-        QTableWidgetItem* header = grid->horizontalHeaderItem(c);
-        if (!header) {
-            header = new QTableWidgetItem;
-            grid->setHorizontalHeaderItem(c, header);
-        }
-        header->setText(QString::fromUtf8(kListColumns[c].header));
-        header->setTextAlignment(Qt::AlignCenter);
-        grid->setColumnHidden(c, kListColumns[c].width == 0);
-        if (kListColumns[c].width > 0)
-            grid->setColumnWidth(c, vb::TwipsToPixels(kListColumns[c].width));
+        grid->setColumnHidden(c, kListColumnWidths[c] == 0);
+        if (kListColumnWidths[c] > 0)
+            grid->setColumnWidth(c, vb::TwipsToPixels(kListColumnWidths[c]));
     }
-    grid->setRowCount(1);
-    for (int c = 0; c < kColumns; ++c)
-        SetCell(grid, 0, c, QString());
-    listEmpty_ = true;
 
-    const DbResult result = QueryReportDatabase(query, parameters);
-    if (result.number != 0) {
-        if (result.number != kNoRows)
-            MsgBox(result.text, vb::vbCritical, QStringLiteral("系统错误"));
-    } else {
-        ado::Recordset& rows = *result.data;
-        const int n = int(rows.RecordCount());
-        grid->setRowCount(n);
-        int row = 0;
-        for (rows.MoveFirst(); !rows.Eof() && row < n; rows.MoveNext(), ++row) {
-            for (int c = 0; c < kColumns; ++c)
-                SetCell(grid, row, c, rows.Text(Col(kShownColumn[c])));
-            if (EvenDataRow(row))
-                ColourRow(grid, row, kEvenRowColour);
+    // The rows are read one at a time, only the columns the list shows (by name) and the key.
+    std::vector<ReportListModel::Row> rows;
+    ado::QueryReader reader;
+    ado::Error error;
+    if (reader.Open(gReportConn, query, parameters, &error)) {
+        int from[kColumns];
+        for (int c = 0; c < kColumns; ++c) {
+            from[c] = -1;
+            const QString wanted = QString::fromLatin1(ReportColumnName(kShownColumn[c]));
+            for (int i = 0; i < reader.ColumnCount() && from[c] < 0; ++i)
+                if (reader.ColumnName(i).compare(wanted, Qt::CaseInsensitive) == 0) from[c] = i;
         }
-        listEmpty_ = false;
+        while (reader.Step(&error)) {
+            ReportListModel::Row& row = rows.emplace_back();
+            for (int c = 0; c < kColumns; ++c)
+                if (from[c] >= 0) row.cells[size_t(c)] = reader.Text(from[c]);
+            row.colour = EvenDataRow(int(rows.size()) - 1) ? kEvenRowColour : kCellColour;
+        }
     }
-    // Nothing stays selected: the first click on any row, the first one included, opens it.
-    grid->setCurrentCell(-1, -1);
-    grid->clearSelection();
+    if (error.number != 0) {
+        rows.clear();
+        MsgBox(error.description, vb::vbCritical, QStringLiteral("系统错误"));
+    }
+    // An empty list shows one empty data row.
+    listEmpty_ = rows.empty();
+    if (listEmpty_)
+        rows.push_back({{}, kCellColour});
+    // The reset leaves nothing selected: the first click on any row, the first one included, opens it.
+    ui.ReportRows->Reset(std::move(rows));
+    grid->selectionModel()->clear();
 }
 
 void DataRecord::FillTodaysList()
 {
-    FillReportGrid(QStringLiteral("select * from reports where Modality = ? and rpdate = ? order by ctid"),
+    FillReportGrid(ListQuery(QStringLiteral(" and rpdate = ?")),
                    {openStatus_, ui.Txtcxdate1->date().toString(QStringLiteral("yyyy-MM-dd"))});
 }
 
@@ -187,7 +173,7 @@ void DataRecord::MSHFlexGrid1_SelChange()
         return;
     // The key becomes the window's once the report has loaded; a report that is gone leaves the
     // shown one in place.
-    LoadReport(CellText(ui.MSHFlexGrid1, row, kKeyColumn));
+    LoadReport(ui.ReportRows->Text(row, kKeyColumn));
     // Unsaved changes of a report being modified are dropped.
     if (InputsEnabled())
         SetInputsEnabled(false);
@@ -195,12 +181,12 @@ void DataRecord::MSHFlexGrid1_SelChange()
 
 void DataRecord::MSHFlexGrid1_MouseUp()
 {
-    QTableWidget* grid = ui.MSHFlexGrid1;
+    QTableView* grid = ui.MSHFlexGrid1;
     const int row = SelectedRow(grid);
-    if (row < 0 || row == grid->currentRow())
+    if (row < 0 || row == grid->currentIndex().row())
         return;
     const Filling filling(gridFilling_);
-    grid->setCurrentCell(row, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    SelectRow(grid, row);
 }
 
 void DataRecord::ButtnFind_Click()
@@ -211,14 +197,16 @@ void DataRecord::ButtnFind_Click()
         conditions += QString::fromLatin1(condition);
         parameters << value;
     };
-    if (const QString name = ui.Txtcx1->text(); !name.isEmpty())
+    // Every condition matches ASCII letters in either case, as LIKE does for the name.
+    const QString name = ui.Txtcx1->text();
+    if (!name.isEmpty())
         add(" and brname like ?", QStringLiteral("%") + name + QStringLiteral("%"));
     if (const QString number = ui.Txtcx2->text(); !number.isEmpty())
-        add(" and obligate5 = ?", number);
+        add(" and obligate5 = ? collate nocase", number);
     if (const QString outpatient = ui.Txtcx3->text(); !outpatient.isEmpty())
-        add(" and obligate3 = ?", outpatient);
+        add(" and obligate3 = ? collate nocase", outpatient);
     if (const QString inpatient = ui.Txtcx4->text(); !inpatient.isEmpty())
-        add(" and inpatientid = ?", inpatient);
+        add(" and inpatientid = ? collate nocase", inpatient);
     if (const QDate from = ui.Txtcxdate1->date(); from.isValid())
         add(" and rpdate >= ?", from.toString(QStringLiteral("yyyy-MM-dd")));
     if (const QDate to = ui.Txtcxdate2->date(); to.isValid())
@@ -229,11 +217,14 @@ void DataRecord::ButtnFind_Click()
         MsgBox(QStringLiteral("请选择有效条件项并输入条件"), vb::vbInformation, QStringLiteral("提示"));
         return;
     }
+    // A name longer than the database can match is refused before anything changes.
+    if (name.toUtf8().size() + 2 > kLongestNamePattern) {
+        MsgBox(QStringLiteral("病人姓名条件过长，请缩短后再查询"), vb::vbInformation, QStringLiteral("提示"));
+        return;
+    }
 
     ui.MSHFlexGrid1->setEnabled(true);
-    FillReportGrid(QStringLiteral("select * from reports where Modality = ?") + conditions +
-                       QStringLiteral(" order by ctid"),
-                   parameters);
+    FillReportGrid(ListQuery(conditions), parameters);
     for (QLineEdit* box : {ui.Txtcx1, ui.Txtcx2, ui.Txtcx3, ui.Txtcx4})
         box->clear();
 
@@ -249,67 +240,64 @@ void DataRecord::ButtnFind_Click()
 
 int DataRecord::ListRowOfKey(const QString& key) const
 {
-    const QTableWidget* grid = ui.MSHFlexGrid1;
+    const ReportListModel* rows = ui.ReportRows;
     const QString wanted = key.trimmed();
     if (listEmpty_ || wanted.isEmpty())
         return -1;
-    const int selected = SelectedRow(grid);
-    if (selected >= 0 && CellText(grid, selected, kKeyColumn).trimmed() == wanted)
+    const int selected = SelectedRow(ui.MSHFlexGrid1);
+    if (selected >= 0 && rows->Text(selected, kKeyColumn).trimmed() == wanted)
         return selected;
-    for (int row = 0; row < grid->rowCount(); ++row)
-        if (CellText(grid, row, kKeyColumn).trimmed() == wanted)
+    for (int row = 0; row < rows->rowCount(); ++row)
+        if (rows->Text(row, kKeyColumn).trimmed() == wanted)
             return row;
     return -1;
 }
 
 void DataRecord::PutNewReportInList(qint64 key)
 {
-    QTableWidget* grid = ui.MSHFlexGrid1;
+    QTableView* grid = ui.MSHFlexGrid1;
+    ReportListModel* rows = ui.ReportRows;
     const Filling filling(gridFilling_);
+    const ReportListModel::Cells cells = {TextOf(ui.Text1), TextOf(ui.Text2), TextOf(ui.Text3), TextOf(ui.Text6),
+                                          QString::number(key)};
     int row = 0;
-    if (!listEmpty_) {
-        row = grid->rowCount();
-        grid->setRowCount(row + 1);
+    if (listEmpty_) {
+        rows->SetCells(0, cells);
+    } else {
+        row = rows->rowCount();
+        rows->Append({cells, kCellColour});
     }
     listEmpty_ = false;
-    const QString cells[kColumns] = {TextOf(ui.Text1), TextOf(ui.Text2), TextOf(ui.Text3), TextOf(ui.Text6),
-                                     QString::number(key)};
-    for (int c = 0; c < kColumns; ++c)
-        SetCell(grid, row, c, cells[c]);
-    grid->setCurrentCell(row, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    ColourRow(grid, row, EvenDataRow(row) ? kSavedEvenRowColour : kSavedOddRowColour);
+    SelectRow(grid, row);
+    rows->SetColour(row, EvenDataRow(row) ? kSavedEvenRowColour : kSavedOddRowColour);
 }
 
 void DataRecord::RefreshListRow(const QString& key)
 {
-    QTableWidget* grid = ui.MSHFlexGrid1;
+    QTableView* grid = ui.MSHFlexGrid1;
     const int row = ListRowOfKey(key);
     if (row < 0)
         return;
     const Filling filling(gridFilling_);
-    const QString cells[] = {TextOf(ui.Text1), TextOf(ui.Text2), TextOf(ui.Text3), TextOf(ui.Text6)};
-    for (int c = 0; c < 4; ++c)
-        SetCell(grid, row, c, cells[c]);
+    ui.ReportRows->SetCells(row, {TextOf(ui.Text1), TextOf(ui.Text2), TextOf(ui.Text3), TextOf(ui.Text6)}, 4);
     if (row != SelectedRow(grid))
-        grid->setCurrentCell(row, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        SelectRow(grid, row);
 }
 
 void DataRecord::TakeReportOutOfList(const QString& key)
 {
-    QTableWidget* grid = ui.MSHFlexGrid1;
     const int row = ListRowOfKey(key);
     if (row < 0)
         return;
     const Filling filling(gridFilling_);
-    if (grid->rowCount() == 1) {
+    if (ui.ReportRows->rowCount() == 1) {
         // The list always keeps one data row.
-        for (int c = 0; c < kColumns; ++c)
-            SetCell(grid, row, c, QString());
+        ui.ReportRows->SetCells(row, {});
         listEmpty_ = true;
     } else {
-        grid->removeRow(row);
+        ui.ReportRows->Remove(row);
     }
     // Qt moves the selection to a neighbour; with nothing shown nothing stays selected, so a
     // click on that neighbour opens it.
-    grid->clearSelection();
+    ui.MSHFlexGrid1->clearSelection();
 }

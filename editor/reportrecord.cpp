@@ -18,7 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStringList>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTime>
 #include <functional>
 #include <utility>

@@ -44,12 +44,13 @@ CREATE TABLE reports (
   crfh             TEXT,    -- 36 CR diagnosis agreement
   yx               TEXT     -- 37 positive finding
 );
--- Both indexes end in the rowid (= ctid), so "... order by ctid" reads them in order without a sort.
+-- The first two indexes end in the rowid (= ctid), so "... order by ctid" reads them in order
+-- without a sort.
 CREATE INDEX reports_by_study ON reports (StudyInstanceUID);
 CREATE INDEX reports_by_type_date ON reports (Modality, rpdate);
--- A name search ("contains", so no range) tests the names in this small index and reads only the
--- rows that match, instead of every report of the type.
-CREATE INDEX reports_by_type_name ON reports (Modality, brname);
+-- A name search ("contains", so no range) tests the names in this small index, which also holds
+-- every column the report list shows: the search reads no report row at all.
+CREATE INDEX reports_by_type_name ON reports (Modality, brname, obligate5, sex, sectionoffice);
 
 -- Users; userpassword NULL is the empty password.
 CREATE TABLE "user" (

@@ -54,14 +54,29 @@ inline const TypeTable& Table()
 }
 } // namespace formobject
 
-class FormObject final : public DispatchImpl<> {
+// Gives the window itself to code that holds its object, for work that would otherwise take a
+// late-bound call per step (the background's tiles).
+// {3B8E6A21-7C4D-4E9F-A1B2-5D6C7E8F9012}
+inline constexpr IID IID_IFormSource{0x3B8E6A21, 0x7C4D, 0x4E9F, {0xA1, 0xB2, 0x5D, 0x6C, 0x7E, 0x8F, 0x90, 0x12}};
+struct IFormSource : IUnknown {
+    virtual FormBase* FormValue() const = 0; // null once the window is gone
+
+protected:
+    ~IFormSource() = default;
+};
+
+class FormObject final : public DispatchImpl<>, public IFormSource {
 public:
     explicit FormObject(FormBase* form)
         : DispatchImpl(formobject::Table())
         , form_(form)
     {
     }
+    HRESULT QueryInterface(REFIID iid, void** object) override { return DispatchImpl::QueryInterface(iid, object); }
+    ULONG AddRef() override { return DispatchImpl::AddRef(); }
+    ULONG Release() override { return DispatchImpl::Release(); }
     FormBase* Form() const { return form_; }
+    FormBase* FormValue() const override { return form_; }
 
 protected:
     void Dispatch(DISPID id, MemberKind kind, std::span<VbVariant> args, VbVariant* result) override
@@ -99,6 +114,8 @@ protected:
         throw vb::MakeError(vb::kErrNoSuchMember);
     }
 
+    void* QueryOther(REFIID iid) override { return iid == IID_IFormSource ? static_cast<IFormSource*>(this) : nullptr; }
+
 private:
     // PaintPicture picture, x1, y1, [width1, height1, x2, y2, width2, height2, opcode]: the part
     // (x2, y2, width2, height2) of the picture onto (x1, y1, width1, height1), all in twips; only
@@ -127,6 +144,18 @@ private:
 
     QPointer<FormBase> form_;
 };
+
+// The window behind a window's object; null for any other object or a window that is gone.
+inline FormBase* FormOf(const DispatchRef& object)
+{
+    void* found = nullptr;
+    if (object.IsNothing() || FAILED(object.get()->QueryInterface(IID_IFormSource, &found)) || !found)
+        return nullptr;
+    auto* source = static_cast<IFormSource*>(found);
+    FormBase* form = source->FormValue();
+    source->Release();
+    return form;
+}
 
 // The object of a form; the object does not keep the form alive (a call after the form is gone
 // is error 91).

@@ -2,6 +2,7 @@
 
 #include "activex/controlsite.h"
 #include "controls/titlebar/backgrounderror.h"
+#include "controls/titlebar/formobject.h"
 #include "activex/stdfontobject.h"
 #include "controls/titlebar/module1.h"
 #include "controls/titlebar/pictureobject.h"
@@ -21,6 +22,7 @@
 #include <QPainter>
 
 #include <exception>
+#include <vector>
 
 using namespace titlebar;
 
@@ -389,15 +391,34 @@ void UCtitlebar::DrawBG(const DispatchRef& target, const QString& path)
     const DispatchRef formbg = MakePictureObject(*loaded, path);
     const float w = float(vb::PixelsToTwips(image.width()));
     const float h = float(vb::PixelsToTwips(image.height()));
-    const QString paint = QStringLiteral("PaintPicture");
     try {
         const float scaleWidth = vb::CSng(target.Get(QStringLiteral("ScaleWidth")));
         const float scaleHeight = vb::CSng(target.Get(QStringLiteral("ScaleHeight")));
-        const VbVariant picture = formbg.ToVariant();
+        // A window of this system is painted directly, each tile as its PaintPicture draws it.
+        if (FormBase* form = titlebar::FormOf(target)) {
+            for (float x = 0; x <= scaleWidth; x += w) {
+                for (float y = 0; y <= scaleHeight; y += h)
+                    form->PaintPicture(image, vb::Nearest(x), vb::Nearest(y), vb::Nearest(w), vb::Nearest(h));
+            }
+            return;
+        }
+        // Any other target: PaintPicture is looked up once; every tile reuses one argument list.
+        const DISPID paint = target.TryIdOfName(QStringLiteral("PaintPicture")).Value();
+        std::vector<VbVariant> tile{formbg.ToVariant(), 0.0f, 0.0f, w, h, 0.0f, 0.0f, w, h, int32_t(0x00CC0020)};
         // Columns outside, rows inside; the last column and row may lie wholly past the edge.
         for (float x = 0; x <= scaleWidth; x += w) {
-            for (float y = 0; y <= scaleHeight; y += h)
-                target.Call(paint, {picture, x, y, w, h, 0.0f, 0.0f, w, h, int32_t(0x00CC0020)});
+            for (float y = 0; y <= scaleHeight; y += h) {
+                tile[1] = x;
+                tile[2] = y;
+                tile[3] = w;
+                tile[4] = h;
+                tile[5] = 0.0f;
+                tile[6] = 0.0f;
+                tile[7] = w;
+                tile[8] = h;
+                tile[9] = int32_t(0x00CC0020);
+                target.CallByRef(paint, tile);
+            }
         }
     } catch (const vb::Error&) {
         ReportBackgroundError(target, path);

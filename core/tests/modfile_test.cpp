@@ -20,7 +20,23 @@
 #include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+namespace {
+// Set while the test plays a disk that cannot set modes (FAT through FUSE): every fchmod of the
+// program fails there with ENOSYS.
+bool gDiskWithoutModes = false;
+} // namespace
+
+extern "C" int fchmod(int fd, mode_t mode)
+{
+    if (gDiskWithoutModes) {
+        errno = ENOSYS;
+        return -1;
+    }
+    return int(::syscall(SYS_fchmod, fd, mode));
+}
 
 namespace {
 const QString kWrongFile = QStringLiteral("你选择的文件不是本软件的备份文件!\r\n\r\n请选择正确的文件再进行还原操作");
@@ -202,12 +218,15 @@ private slots:
     void backupWritesTheExactFile_data()
     {
         QTest::addColumn<QByteArray>("existing");
-        QTest::newRow("new file") << QByteArray();
-        QTest::newRow("over a longer file of mode 0644") << QByteArray(4096, 'o');
+        QTest::addColumn<bool>("withoutModes");
+        QTest::newRow("new file") << QByteArray() << false;
+        QTest::newRow("over a longer file of mode 0644") << QByteArray(4096, 'o') << false;
+        QTest::newRow("on a disk that cannot set modes") << QByteArray() << true;
     }
     void backupWritesTheExactFile()
     {
         QFETCH(QByteArray, existing);
+        QFETCH(bool, withoutModes);
         fixture_->ExecReport(QStringLiteral(
             "insert into reports (brname, sex, age, ageunit, rpdate, times, checksymptom, obligate1, Modality, yx) "
             "values ('张三', '男', '岁', '45', '2008-05-03', 12.5, ?, 2, 'CR', '否')"),
@@ -217,7 +236,9 @@ private slots:
             WriteBytes(file, existing);
             QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
         }
+        gDiskWithoutModes = withoutModes;
         BackupReports(file);
+        gDiskWithoutModes = false;
         ExpectBox(kBackupDone, vb::vbInformation, QStringLiteral("提示"));
 
         const QByteArray expected = QByteArray::fromHex(
@@ -385,6 +406,8 @@ private slots:
         boxes_.clear();
         QVERIFY(!gReportConn->InTransaction());
         QCOMPARE(AllReports(), before);
+        const QString indexes = QStringLiteral("select count(*) from sqlite_master where type = 'index' and tbl_name = 'reports'");
+        QCOMPARE(fixture_->ScalarReport(indexes), 3); // dropped for the inserts, back with the rollback
 
         // The connection is usable again: a good file restores.
         layout.rows[1] = Row(QStringLiteral("乙"));
@@ -392,6 +415,7 @@ private slots:
         RestoreReports(file);
         ExpectBox(kRestoreDone, vb::vbInformation, QStringLiteral("提示"));
         QCOMPARE(AllReports().size(), 3);
+        QCOMPARE(fixture_->ScalarReport(indexes), 3);
     }
 
     void restoreWithoutATransactionOfItsOwnChangesNothing_data()

@@ -1,47 +1,35 @@
-// The report window against a report database of 100,000 reports of four types over a year:
-// its load (pick lists, captions, today's list), the save of a new report and a name search.
+// The report window against a report database of hospital shape (100,000 reports of four types
+// over a year; $REPCORE_BENCH_REPORTS for other sizes, e.g. 1000000): its load (pick lists,
+// captions, today's list), the save of a new report and the name search to the list filled and
+// painted, for a common surname with thousands of hits and for a name with none; beside the
+// search, the anchor: the sqlite3 command-line tool running the same query on the same file.
+#include "benchdata.h"
 #include "benchmain.h"
 #include "core/modadoconnect.h"
 #include "editor/datarecord.h"
 #include "editor/formwidgets.h"
 #include "editorfixture.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QTableView>
 #include <benchmark/benchmark.h>
 #include <memory>
 
 namespace {
-constexpr int kReports = 100000;
 std::unique_ptr<EditorFixture> gFixture;
-const QString kTypes[] = {QStringLiteral("CR"), QStringLiteral("CT"), QStringLiteral("MR"), QStringLiteral("DR")};
-const QString kSurnames = QStringLiteral("王李张刘陈杨赵黄周吴");
+int gReports = 0;
 
 void Fill()
 {
+    gReports = BenchReportCount(100000);
     gFixture = std::make_unique<EditorFixture>(false);
-    auto connection = ado::Connection::Create();
-    ado::Error error;
-    connection->Open(QStringLiteral("DRIVER={Microsoft Access Driver (*.mdb)};DBQ=") +
-                         gFixture->Component().ReportDatabase(),
-                     QString(), ComponentFixture::Password(), -1, &error);
-    connection->BeginTrans(&error);
-    qint64 rows = 0;
-    const QDate today = QDate::currentDate();
-    for (int i = 0; i < kReports; ++i) {
-        const QString day = today.addDays(-(i % 365)).toString(QStringLiteral("yyyy-MM-dd"));
-        connection->Execute(
-            QStringLiteral("insert into reports (brname, sex, obligate5, sectionoffice, pgdate, rpdate, Modality, "
-                           "checksymptom, checkconclusion, times, obligate1) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {kSurnames.mid(i % 10, 1) + QStringLiteral("病人%1").arg(i), QStringLiteral("男"), QStringLiteral("P%1").arg(i),
-             QStringLiteral("放射科"), day, day, kTypes[i % 4],
-             QStringLiteral("双肺纹理清晰，未见明显实质性病变。").repeated(4), QStringLiteral("心肺未见异常。"), 12.5, 1},
-            &rows, &error);
-    }
-    connection->CommitTrans(&error);
+    InsertBenchReports(gFixture->Component().ReportDatabase(), gReports);
 }
 
 void BM_WindowLoad(benchmark::State& state)
@@ -81,25 +69,59 @@ void BM_SaveNewReport(benchmark::State& state)
 }
 BENCHMARK(BM_SaveNewReport)->Unit(benchmark::kMillisecond);
 
-// A name search; with the date pickers at today (as the window opens) or both cleared, over
-// every report of the type.
+// The searched name: 0 the common surname, 1 a name no report has.
+QString SearchedName(int64_t which)
+{
+    return which == 0 ? BenchCommonSurname() : BenchAbsentName();
+}
+
+// A name search in the CT reports with both date pickers cleared (every report of the type),
+// from the click to the list filled and painted.
 void BM_NameSearch(benchmark::State& state)
 {
     auto window = gFixture->Open(QStringLiteral("CT"), QStringLiteral("update"));
     auto* name = window->findChild<QLineEdit*>(QStringLiteral("Txtcx1"));
-    if (state.range(0) == 0) {
-        window->Ui().Txtcxdate1->setDate(QDate());
-        window->Ui().Txtcxdate2->setDate(QDate());
-    }
+    QTableView* list = window->Ui().MSHFlexGrid1;
+    window->Ui().Txtcxdate1->setDate(QDate());
+    window->Ui().Txtcxdate2->setDate(QDate());
+    int hits = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        name->setText(QStringLiteral("王病人1234"));
+        name->setText(SearchedName(state.range(0)));
         state.ResumeTiming();
         (void)window->Controls().Events().Raise(QStringLiteral("ButtnFind"), QStringLiteral("Click"), {});
+        list->viewport()->repaint();
+        state.PauseTiming();
+        hits = list->model()->rowCount();
+        if (hits == 1 && list->model()->index(0, 0).data().toString().isEmpty()) hits = 0;
+        state.ResumeTiming();
     }
+    state.counters["hits"] = hits;
+    state.counters["reports"] = gReports;
+    if (!gFixture->Boxes().isEmpty())
+        state.SkipWithError(qPrintable(gFixture->Boxes().first().prompt));
     window->Unload();
 }
-BENCHMARK(BM_NameSearch)->Arg(1)->Arg(0)->ArgName("today")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NameSearch)->Arg(0)->Arg(1)->ArgName("absent")->Unit(benchmark::kMillisecond);
+
+// The anchor: the same query (every column, as a tool reads it) by the sqlite3 command-line tool
+// on the same file, its output thrown away; the time includes starting the tool.
+void BM_NameSearchSqliteCli(benchmark::State& state)
+{
+    const QString sql = QStringLiteral("select obligate5, brname, sex, sectionoffice, ctid from reports where "
+                                       "Modality = 'CT' and brname like '%%1%' order by ctid;")
+                            .arg(SearchedName(state.range(0)));
+    for (auto _ : state) {
+        QProcess cli;
+        cli.setStandardOutputFile(QProcess::nullDevice());
+        cli.start(QStringLiteral("sqlite3"), {gFixture->Component().ReportDatabase(), sql});
+        if (!cli.waitForFinished(-1) || cli.exitCode() != 0) {
+            state.SkipWithError("sqlite3 failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_NameSearchSqliteCli)->Arg(0)->Arg(1)->ArgName("absent")->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)

@@ -14,7 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -299,21 +299,21 @@ void LayoutTest::reportList()
     const std::unique_ptr<DataRecord> built = Build();
     QVERIFY(built);
     DataRecord& window = *built;
-    QTableWidget* grid = window.Ui().MSHFlexGrid1;
+    QTableView* grid = window.Ui().MSHFlexGrid1;
     const QStringList headers = {QStringLiteral("ID"), QStringLiteral("病人姓名"), QStringLiteral("性别"),
                                  QStringLiteral("科室"), QStringLiteral("序号")};
     const int widths[] = {900, 1150, 745, 1200};
-    QCOMPARE(grid->columnCount(), 5);
+    QCOMPARE(grid->model()->columnCount(), 5);
     for (int c = 0; c < 5; ++c)
-        QCOMPARE(grid->horizontalHeaderItem(c)->text(), headers[c]);
+        QCOMPARE(grid->model()->headerData(c, Qt::Horizontal).toString(), headers[c]);
     for (int c = 0; c < 4; ++c) {
         QVERIFY(!grid->isColumnHidden(c));
         QCOMPARE(grid->columnWidth(c), qRound(widths[c] / 15.0));
     }
     QVERIFY(grid->isColumnHidden(4));
     // One empty data row: the sign of an empty list.
-    QCOMPARE(grid->rowCount(), 1);
-    QVERIFY(!grid->item(0, 0) || grid->item(0, 0)->text().isEmpty());
+    QCOMPARE(grid->model()->rowCount(), 1);
+    QVERIFY(grid->model()->index(0, 0).data().toString().isEmpty());
     QCOMPARE(grid->selectionBehavior(), QAbstractItemView::SelectRows);
     QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
 }

@@ -25,7 +25,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTime>
 #include <QtTest>
 #include <memory>

@@ -15,7 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 #include <memory>
 
@@ -40,17 +40,22 @@ QString Day(int offset)
     return QDate::currentDate().addDays(offset).toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-QStringList Column(const QTableWidget* grid, int column)
+QModelIndex Cell(const QTableView* grid, int row, int column)
+{
+    return grid->model()->index(row, column);
+}
+
+QStringList Column(const QTableView* grid, int column)
 {
     QStringList cells;
-    for (int r = 0; r < grid->rowCount(); ++r)
-        cells << (grid->item(r, column) ? grid->item(r, column)->text() : QString());
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        cells << Cell(grid, r, column).data().toString();
     return cells;
 }
 
-uint32_t Colour(const QTableWidget* grid, int row, int column)
+uint32_t Colour(const QTableView* grid, int row, int column)
 {
-    const QColor c = grid->item(row, column)->background().color();
+    const QColor c = Cell(grid, row, column).data(Qt::BackgroundRole).value<QColor>();
     return uint32_t(c.blue()) << 16 | uint32_t(c.green()) << 8 | uint32_t(c.red());
 }
 
@@ -61,9 +66,9 @@ void ClickFind(DataRecord& window)
         qWarning("the search raised an error");
 }
 
-void Click(QTableWidget* grid, int row)
+void Click(QTableView* grid, int row)
 {
-    const QRect cell = grid->visualItemRect(grid->item(row, 1));
+    const QRect cell = grid->visualRect(Cell(grid, row, 1));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
@@ -125,6 +130,7 @@ private slots:
     void search();
     void searchResets();
     void searchWithoutCondition();
+    void searchWithTooLongAName();
 };
 
 void ReportListTest::fill_data()
@@ -149,10 +155,10 @@ void ReportListTest::fill()
     Store({{{"obligate5", "MR"}, {"Modality", "MR"}}, {{"obligate5", "old"}, {"rpdate", Day(-1)}}});
     const QList<qint64> keys = Store(rows);
     auto window = OpenWindow();
-    QTableWidget* grid = window->Ui().MSHFlexGrid1;
+    QTableView* grid = window->Ui().MSHFlexGrid1;
     QCOMPARE(Loads(), 0);
-    QCOMPARE(grid->columnCount(), 5);
-    QCOMPARE(grid->rowCount(), qMax(reports, 1));
+    QCOMPARE(grid->model()->columnCount(), 5);
+    QCOMPARE(grid->model()->rowCount(), qMax(reports, 1));
     QStringList ids, names, sexes, departments, keyCells;
     for (int i = 0; i < reports; ++i) {
         ids << QStringLiteral("P%1").arg(i);
@@ -169,12 +175,12 @@ void ReportListTest::fill()
     QCOMPARE(Column(grid, 3), departments);
     QCOMPARE(Column(grid, 4), keyCells);
     QVERIFY(grid->isColumnHidden(4));
-    for (int r = 0; r < grid->rowCount(); ++r)
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
         for (int c = 0; c < 5; ++c) {
             QCOMPARE(Colour(grid, r, c), r % 2 ? 0xE0E0E0u : 0xF0F0F0u); // data rows 2, 4 ... darker
-            QCOMPARE(grid->item(r, c)->textAlignment(), int(Qt::AlignCenter));
+            QCOMPARE(Cell(grid, r, c).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
         }
-    QVERIFY(grid->selectedItems().isEmpty());
+    QVERIFY(grid->selectionModel()->selectedIndexes().isEmpty());
     // The empty list's row opens nothing.
     grid->setEnabled(true);
     Click(grid, 0);
@@ -185,17 +191,17 @@ void ReportListTest::failingQuery()
 {
     Store({{{"obligate5", "P1"}}});
     auto window = OpenWindow();
-    QTableWidget* grid = window->Ui().MSHFlexGrid1;
-    QCOMPARE(grid->rowCount(), 1);
+    QTableView* grid = window->Ui().MSHFlexGrid1;
+    QCOMPARE(grid->model()->rowCount(), 1);
     DataRecordTestAccess::FillReportGrid(*window, QStringLiteral("select * from no_such_table"), {});
     const QList<MsgBoxRecord> boxes = F().TakeBoxes();
     QCOMPARE(boxes.size(), 1);
     QVERIFY(boxes[0].prompt.contains(QStringLiteral("no_such_table")));
     QCOMPARE(boxes[0].title, QStringLiteral("系统错误"));
     QCOMPARE(boxes[0].icon(), vb::vbCritical);
-    QCOMPARE(grid->rowCount(), 1);
+    QCOMPARE(grid->model()->rowCount(), 1);
     QCOMPARE(Column(grid, 0), QStringList{QString()});
-    QCOMPARE(grid->horizontalHeaderItem(1)->text(), QStringLiteral("病人姓名"));
+    QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("病人姓名"));
     // The window stays usable: the list fills again.
     DataRecordTestAccess::FillTodaysList(*window);
     QCOMPARE(Column(grid, 0), QStringList{"P1"});
@@ -222,7 +228,7 @@ void ReportListTest::userSelectionLoads()
     QFETCH(int, shownRow);
     const QList<qint64> keys = Store({{{"obligate5", "P0"}}, {{"obligate5", "P1"}}, {{"obligate5", "P2"}}});
     auto window = OpenWindow();
-    QTableWidget* grid = window->Ui().MSHFlexGrid1;
+    QTableView* grid = window->Ui().MSHFlexGrid1;
     for (const QString& step : how.split(u',')) {
         if (step.startsWith("click"))
             Click(grid, step.mid(6).toInt());
@@ -257,7 +263,7 @@ void ReportListTest::ownChangesDoNotLoad()
     F().Component().ExecReport(QStringLiteral("create trigger sign after insert on reports begin "
                                               "update reports set pic1 = 'bad|value' where ctid = new.ctid; end"));
     auto window = OpenWindow();
-    QTableWidget* grid = window->Ui().MSHFlexGrid1;
+    QTableView* grid = window->Ui().MSHFlexGrid1;
     Click(grid, 1);
     QCOMPARE(Loads(), 1);
     const DataRecordUi& ui = window->Ui();
@@ -287,7 +293,7 @@ void ReportListTest::ownChangesDoNotLoad()
     QCOMPARE(Loads(), 0);
     if (change == "save new") {
         QCOMPARE(Column(grid, 0), (QStringList{"P0", "P1", "P2", "P9"}));
-        QCOMPARE(window->UpdateIdout().trimmed(), grid->item(3, 4)->text());
+        QCOMPARE(window->UpdateIdout().trimmed(), Cell(grid, 3, 4).data().toString());
         QCOMPARE(Colour(grid, 3, 0), 0xE6E6E6u); // data row 4
         QCOMPARE(grid->selectionModel()->selectedRows().first().row(), 3);
     } else if (change == "save modified") {
@@ -301,7 +307,7 @@ void ReportListTest::selectingDropsChanges()
 {
     const QList<qint64> keys = Store({{{"obligate5", "P0"}, {"brname", "甲"}}, {{"obligate5", "P1"}, {"brname", "乙"}}});
     auto window = OpenWindow();
-    QTableWidget* grid = window->Ui().MSHFlexGrid1;
+    QTableView* grid = window->Ui().MSHFlexGrid1;
     Click(grid, 0);
     window->ButtnEnable_Click();
     SetTextOf(window->Ui().Text2, QStringLiteral("甲改"));
@@ -321,7 +327,7 @@ void ReportListTest::rowWithEmptyId()
     // A report without a patient number in the first row is a report, not the empty list.
     const QList<qint64> keys = Store({{{"brname", "无号"}}});
     auto window = OpenWindow();
-    QTableWidget* grid = window->Ui().MSHFlexGrid1;
+    QTableView* grid = window->Ui().MSHFlexGrid1;
     Click(grid, 0);
     QCOMPARE(Loads(), 1);
     QCOMPARE(window->UpdateIdout(), QStringLiteral(" %1").arg(keys[0]));
@@ -352,7 +358,10 @@ void ReportListTest::search_data()
     QTest::newRow("one character, any case") << QStringList{"o'b", "", "", ""} << 99 << 99 << QStringList{"P6"};
     QTest::newRow("patient number exactly") << QStringList{"", "P1", "", ""} << 99 << 99 << QStringList{"P1"};
     QTest::newRow("patient number not trimmed") << QStringList{"", "P1 ", "", ""} << 99 << 99 << QStringList{};
+    QTest::newRow("patient number, other case") << QStringList{"", "p1", "", ""} << 99 << 99 << QStringList{"P1"};
     QTest::newRow("outpatient number") << QStringList{"", "", "M1", ""} << 99 << 99 << QStringList{"P1"};
+    QTest::newRow("outpatient number, other case") << QStringList{"", "", "m1", ""} << 99 << 99 << QStringList{"P1"};
+    QTest::newRow("inpatient number, other case") << QStringList{"", "", "", "z1"} << 99 << 99 << QStringList{"P1"};
     QTest::newRow("inpatient number") << QStringList{"", "", "", "Z1"} << 99 << 99 << QStringList{"P1"};
     QTest::newRow("all conditions together") << QStringList{"张", "P10", "", ""} << 0 << 0 << QStringList{"P10"};
     QTest::newRow("conditions that exclude each other") << QStringList{"王", "P1", "", ""} << 99 << 99
@@ -447,6 +456,25 @@ void ReportListTest::searchWithoutCondition()
     QCOMPARE(TextOf(ui.Text2), QStringLiteral("正在写"));
     QVERIFY(ui.Text1->isEnabled());
     QCOMPARE(window->Savebj(), QStringLiteral("insert"));
+}
+
+// A name longer than the database can match gets the search's own message; nothing is searched
+// and nothing changes.
+void ReportListTest::searchWithTooLongAName()
+{
+    Store({{{"obligate5", "P1"}, {"brname", "张三"}}});
+    auto window = OpenWindow();
+    const DataRecordUi& ui = window->Ui();
+    const QString name(17000, u'张');
+    ui.Txtcx1->setText(name);
+    ClickFind(*window);
+    const QList<MsgBoxRecord> boxes = F().TakeBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].prompt, QStringLiteral("病人姓名条件过长，请缩短后再查询"));
+    QCOMPARE(boxes[0].icon(), vb::vbInformation);
+    QCOMPARE(boxes[0].title, QStringLiteral("提示"));
+    QCOMPARE(Column(ui.MSHFlexGrid1, 0), QStringList{"P1"});
+    QCOMPARE(ui.Txtcx1->text(), name);
 }
 
 QTEST_MAIN(ReportListTest)

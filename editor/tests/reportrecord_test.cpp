@@ -16,7 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 #include <memory>
 
@@ -370,7 +370,7 @@ void ReportRecordTest::saveFailure()
         QStringLiteral("create trigger refuse before insert on reports begin select raise(abort, '磁盘已满'); end"));
     auto window = OpenWindow(QStringLiteral("CT"), QStringLiteral("insert"));
     Type(*window, kRequired);
-    const int rows = window->Ui().MSHFlexGrid1->rowCount();
+    const int rows = window->Ui().MSHFlexGrid1->model()->rowCount();
     window->ButtnSave_Click();
     const QList<MsgBoxRecord> boxes = F().TakeBoxes();
     QCOMPARE(boxes.size(), 1);
@@ -379,8 +379,8 @@ void ReportRecordTest::saveFailure()
     QCOMPARE(boxes[0].icon(), vb::vbCritical);
     QVERIFY(window->Ui().Text1->isEnabled());
     QVERIFY(window->UpdateIdout().isEmpty());
-    QCOMPARE(window->Ui().MSHFlexGrid1->rowCount(), rows);
-    QVERIFY(window->Ui().MSHFlexGrid1->item(0, 0)->text().isEmpty());
+    QCOMPARE(window->Ui().MSHFlexGrid1->model()->rowCount(), rows);
+    QVERIFY(window->Ui().MSHFlexGrid1->model()->index(0, 0).data().toString().isEmpty());
     // Once the cause is gone the same report saves once.
     F().Component().ExecReport(QStringLiteral("drop trigger refuse"));
     window->ButtnSave_Click();
@@ -485,8 +485,8 @@ void ReportRecordTest::deleteReport()
         keys << F().InsertReport(stored);
     }
     auto window = OpenWindow(QStringLiteral("CT"), QStringLiteral("update"));
-    QTableWidget* grid = window->Ui().MSHFlexGrid1;
-    QCOMPARE(grid->rowCount(), reports);
+    QTableView* grid = window->Ui().MSHFlexGrid1;
+    QCOMPARE(grid->model()->rowCount(), reports);
     grid->selectRow(selected); // as the user does: loads that report
     QCOMPARE(window->UpdateIdout(), QStringLiteral(" %1").arg(keys[selected]));
     if (open != selected)
@@ -504,8 +504,8 @@ void ReportRecordTest::deleteReport()
     QVERIFY(window->Ui().Picpic->isHidden());
 
     QStringList ids;
-    for (int r = 0; r < grid->rowCount(); ++r)
-        ids << grid->item(r, 0)->text();
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        ids << grid->model()->index(r, 0).data().toString();
     QCOMPARE(ids, listAfter);
     const bool deleted = answer == vb::vbOK;
     QCOMPARE(F().ReportRow(keys[open]).isEmpty(), deleted);
@@ -528,9 +528,9 @@ void ReportRecordTest::deleteReport()
     QCOMPARE(TextOf(ui.Text9), Today());
     QVERIFY(ui.Label41->text().isEmpty());
     // The list's rows left over still open their own reports.
-    if (grid->rowCount() > 1 || !grid->item(0, 0)->text().isEmpty()) {
-        grid->selectRow(grid->rowCount() - 1);
-        QCOMPARE(window->UpdateIdout().trimmed(), grid->item(grid->rowCount() - 1, 4)->text());
+    if (grid->model()->rowCount() > 1 || !grid->model()->index(0, 0).data().toString().isEmpty()) {
+        grid->selectRow(grid->model()->rowCount() - 1);
+        QCOMPARE(window->UpdateIdout().trimmed(), grid->model()->index(grid->model()->rowCount() - 1, 4).data().toString());
     } else {
         grid->selectRow(0); // the empty list opens nothing
         QVERIFY(window->UpdateIdout().isEmpty());

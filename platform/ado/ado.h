@@ -161,6 +161,45 @@ private:
     sqlite3_stmt* statement_ = nullptr;
 };
 
+// A query read one row at a time, for work over many rows that needs no second pass (a backup,
+// a long list): nothing is materialised. Texts are read as UTF-8 bytes that stay valid until the
+// next Step. The connection stays alive as long as the reader.
+class QueryReader {
+public:
+    QueryReader() = default;
+    QueryReader(const QueryReader&) = delete;
+    QueryReader& operator=(const QueryReader&) = delete;
+    ~QueryReader() { Close(); }
+    bool Open(const std::shared_ptr<Connection>& connection, const QString& statement, const QVariantList& parameters,
+              Error* error);
+    // The next row: true while there is one; false at the end or on an error (then *error is set).
+    bool Step(Error* error);
+    int ColumnCount() const;
+    QString ColumnName(int column) const;
+    bool IsNull(int column) const;
+    bool IsInteger(int column) const;
+    bool IsReal(int column) const;
+    qint64 Integer(int column) const;
+    double Real(int column) const;
+    // The column's value as UTF-8 text (numbers as SQLite writes them); its size in *size.
+    const char* Utf8(int column, qsizetype* size) const;
+    // The whole value of a column in one read, for loops over many columns.
+    struct Cell {
+        enum class Type { Null, Integer, Real, Text } type = Type::Null; // a blob reads as Text
+        qint64 integer = 0;
+        double real = 0;
+        const char* text = ""; // Text: UTF-8, valid until the next Step
+        qsizetype size = 0;
+    };
+    Cell Read(int column) const;
+    QString Text(int column) const;
+    void Close();
+
+private:
+    std::shared_ptr<Connection> connection_;
+    sqlite3_stmt* statement_ = nullptr;
+};
+
 // A new database file protected with a password: refuses a file that exists; creates it with mode
 // 0600, sets the WAL journal, runs the SQL script and stores a salted keyed hash of the password
 // (which every Open checks), all in one transaction. On failure nothing is left behind.

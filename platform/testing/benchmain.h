@@ -1,10 +1,23 @@
 // The main of every benchmark program: offscreen, the source and build folders the fixtures need,
 // an application object, the benchmark's own data made once, the runs, then the data dropped.
+// The program fails when a benchmark reports an error (SkipWithError) or none ran.
 #pragma once
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <functional>
+
+// The console output, noting whether any run reported an error.
+class ErrorNotingReporter : public benchmark::ConsoleReporter {
+public:
+    bool failed = false;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            failed = failed || run.error_occurred;
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
 
 inline int RunBenchmarks(int argc, char** argv, const std::function<void()>& fill, const std::function<void()>& drop)
 {
@@ -14,8 +27,9 @@ inline int RunBenchmarks(int argc, char** argv, const std::function<void()>& fil
     QApplication app(argc, argv);
     fill();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    ErrorNotingReporter reporter;
+    const size_t ran = benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     drop();
-    return 0;
+    return ran == 0 || reporter.failed ? 1 : 0;
 }

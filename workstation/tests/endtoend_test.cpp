@@ -21,7 +21,7 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QFileInfo>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTreeWidget>
 #include <functional>
 #include <QDir>
@@ -224,16 +224,16 @@ private slots:
             qobject_cast<QPlainTextEdit*>(field("Text15"))->setPlainText(QStringLiteral("脑实质未见异常信号。\n中线结构居中。"));
             qobject_cast<QPlainTextEdit*>(field("Text16"))->setPlainText(QStringLiteral("头颅MR平扫未见异常。"));
             press(field("Text15"), Qt::Key_F5);
-            auto* grid = form->findChild<QTableWidget*>(QStringLiteral("MSHFlexGrid1"));
-            listedId = grid->item(0, 0) ? grid->item(0, 0)->text() : QString();
+            auto* grid = form->findChild<QTableView*>(QStringLiteral("MSHFlexGrid1"));
+            listedId = grid->model()->index(0, 0).data().toString();
             savedKey = form->property("UpdateIdout").toString();
             // Search by name, then select the row.
             qobject_cast<QLineEdit*>(field("Txtcx1"))->setText(patient->name);
             QWidget* find = field("ButtnFind");
             QTest::mouseClick(find, Qt::LeftButton, {}, find->rect().center());
             QApplication::processEvents();
-            foundName = grid->item(0, 1) ? grid->item(0, 1)->text() : QString();
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 1)).center());
+            foundName = grid->model()->index(0, 1).data().toString();
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 1)).center());
             QApplication::processEvents();
             loadedName = qobject_cast<QLineEdit*>(field("Text2"))->text();
             savebjAfterSelect = form->property("Savebj").toString();

@@ -58,6 +58,38 @@ private slots:
         QCOMPARE(ansi::Decode(bytes), text);
     }
 
+    // The bulk conversions from and to UTF-8 give what the conversions of whole texts give, for
+    // every character and every byte pair, refusals included.
+    void bulkConversionsAgree()
+    {
+        for (char32_t c = 0; c < 0x10000; ++c) {
+            const QString text = c >= 0xD800 && c <= 0xDFFF ? QString() : QString(QChar(char16_t(c))) + u'a';
+            if (text.isEmpty()) continue;
+            const QByteArray utf8 = text.toUtf8();
+            QByteArray bulk;
+            const bool ok = ansi::AppendEncodedUtf8(utf8.constData(), utf8.size(), &bulk);
+            const std::optional<QByteArray> whole = ansi::Encode(text);
+            QVERIFY2(ok == whole.has_value(), qPrintable(QString::number(c, 16)));
+            if (ok) QCOMPARE(bulk, *whole);
+        }
+        for (int lead = 0x80; lead <= 0xFF; ++lead)
+            for (int trail = 0; trail <= 0xFF; ++trail) {
+                const char pair[2] = {char(lead), char(trail)};
+                const QByteArray bytes(pair, 2);
+                QByteArray bulk;
+                const bool ok = ansi::AppendDecodedToUtf8(bytes.constData(), bytes.size(), &bulk);
+                const QString whole = ansi::Decode(bytes);
+                QVERIFY2(ok == !whole.contains(QChar::ReplacementCharacter), qPrintable(bytes.toHex()));
+                if (ok) QCOMPARE(bulk, whole.toUtf8());
+            }
+        QByteArray out;
+        QVERIFY(!ansi::AppendEncodedUtf8("\xff", 1, &out));            // no UTF-8
+        QVERIFY(!ansi::AppendEncodedUtf8("\xc0\x80", 2, &out));        // overlong
+        QVERIFY(!ansi::AppendEncodedUtf8("\xed\xa0\x80", 3, &out));    // a surrogate
+        QVERIFY(!ansi::AppendEncodedUtf8("\xf0\x9f\x98\x80", 4, &out)); // beyond U+FFFF
+        QVERIFY(!ansi::AppendDecodedToUtf8("\xd5", 1, &out));           // a lead byte cut off
+    }
+
     void decodeNull() { QCOMPARE(ansi::Decode(static_cast<const char*>(nullptr)), QString()); }
 
     void wholeCharPrefix_data()
