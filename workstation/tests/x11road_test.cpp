@@ -6,10 +6,10 @@
 #include "forms/formbase.h"
 #include "forms/msgbox.h"
 #include "installedworkstation.h"
+#include "xdotool.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -21,30 +21,8 @@
 namespace {
 constexpr unsigned kKeysymF2 = 0xffbf;
 
-// Lets the events of the X server arrive for a while.
-void Settle(int ms = 150)
-{
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-bool WaitFor(const std::function<bool()>& condition, int ms = 3000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
-void Xdotool(const QStringList& arguments)
-{
-    QProcess::execute(QStringLiteral("xdotool"), arguments);
-    Settle();
-}
+using xdotool::Settle;
+using xdotool::WaitFor;
 
 // The other client: a bare X window that takes the focus and logs the keys it gets.
 class OtherClient {
@@ -82,10 +60,8 @@ class X11RoadTest : public QObject {
 private slots:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != u"xcb")
-            QSKIP("needs an X server");
-        if (QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("version")}) != 0)
-            QSKIP("needs xdotool");
+        if (const char* missing = xdotool::Missing())
+            QSKIP(missing);
         QString error;
         QVERIFY2(installed_.SetUp(&error), qPrintable(error));
         FormBase::SetModalHook([this](FormBase* form) {
@@ -115,7 +91,7 @@ private slots:
             });
             auto field = [form](const char* name) { return form->findChild<QWidget*>(QString::fromLatin1(name)); };
             field("Text1")->setFocus();
-            Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+            xdotool::Run({QStringLiteral("key"), QStringLiteral("Return")});
             enterMoved = WaitFor([&] { return QApplication::focusWidget() == field("Text2"); }, 1500);
             if (!enterMoved)
                 qWarning("focus after Enter: %s", QApplication::focusWidget()
@@ -125,7 +101,7 @@ private slots:
             qobject_cast<QPlainTextEdit*>(field("Text15"))->setPlainText(QStringLiteral("两肺纹理清晰。"));
             qobject_cast<QPlainTextEdit*>(field("Text16"))->setPlainText(QStringLiteral("心肺未见异常。"));
             field("Text15")->setFocus();
-            Xdotool({QStringLiteral("key"), QStringLiteral("F5")});
+            xdotool::Run({QStringLiteral("key"), QStringLiteral("F5")});
             saved = WaitFor([form] { return !form->property("UpdateIdout").toString().trimmed().isEmpty(); });
             savedKey = form->property("UpdateIdout").toString();
 
@@ -134,16 +110,16 @@ private slots:
                 OtherClient other;
                 if (other.Start()) {
                     WaitFor([] { return QGuiApplication::focusWindow() == nullptr; }, 1000);
-                    Xdotool({QStringLiteral("key"), QStringLiteral("F2")});
+                    xdotool::Run({QStringLiteral("key"), QStringLiteral("F2")});
                     otherGotF2 = other.Got(kKeysymF2);
                     newRanBehindOther = field("Text1")->isEnabled();
                 }
             }
             // Without a window manager the focus comes back by the server's current time.
-            Xdotool({QStringLiteral("windowfocus"), QString::number(form->winId())});
+            xdotool::Run({QStringLiteral("windowfocus"), QString::number(form->winId())});
             if (!WaitFor([] { return QGuiApplication::focusWindow() != nullptr; }))
                 qWarning("the report window did not get the focus back");
-            Xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+            xdotool::Run({QStringLiteral("key"), QStringLiteral("Escape")});
             closed = WaitFor([form] { return !form->isVisible(); });
         };
         QCOMPARE(installed_.Host().CreateReport(study, QStringLiteral("1")), 1);
@@ -159,7 +135,7 @@ private slots:
         // The window has gone: the other client gets F2 again.
         OtherClient after;
         QVERIFY(after.Start());
-        Xdotool({QStringLiteral("key"), QStringLiteral("F2")});
+        xdotool::Run({QStringLiteral("key"), QStringLiteral("F2")});
         QVERIFY(after.Got(kKeysymF2));
 
         auto connection = installed_.OpenReports();
