@@ -29,13 +29,13 @@ enum class Offered {
 };
 
 struct Case {
-    const char* keys;    // the hot key, or the menu's hot key then the keys that choose the item
-    const char* form;    // the window it opens
+    const char* keys; // the hot key, or the menu's hot key then the keys that choose the item
+    const char* form; // the window it opens
     QList<std::pair<const char*, QString>> typed; // field, text typed after New (a pick: its entry to choose)
-    const char* pick;                             // the pick field, when the window has one
+    const char* pick; // the pick field, when the window has one
     Offered offered;
-    const char* where;   // the report window's box; for Stored the check's query, bound to the typed values
-    QString entry;       // what the report window offers
+    const char* where; // the report window's box; for Stored the check's query, bound to the typed values
+    QString entry;     // what the report window offers
 };
 
 QStringList Items(const QComboBox* box)
@@ -71,6 +71,14 @@ class X11CatalogTest : public QObject {
         return box->currentText() == entry;
     }
 
+    // Save and Quit clicked; true once the window has gone.
+    static bool SaveAndQuit(FormBase* form)
+    {
+        xdotool::Click(Button(form, "ButtnSave"));
+        xdotool::Click(Button(form, "ButtnQuit"));
+        return xdotool::WaitFor([form] { return !form->isVisible(); });
+    }
+
     // New, the typed values, Save, Quit; the window is gone when it returns true.
     static bool AddEntry(FormBase* form, const Case& c)
     {
@@ -87,9 +95,7 @@ class X11CatalogTest : public QObject {
             xdotool::Click(form->findChild<QWidget*>(name));
             xdotool::Type(text);
         }
-        xdotool::Click(Button(form, "ButtnSave"));
-        xdotool::Click(Button(form, "ButtnQuit"));
-        return xdotool::WaitFor([form] { return !form->isVisible(); });
+        return SaveAndQuit(form);
     }
 
     // Renames the last item: its row clicked, Update, the caption typed over the old, Save, Quit.
@@ -98,15 +104,15 @@ class X11CatalogTest : public QObject {
         if (!xdotool::FocusWindow(form))
             return false;
         auto* grid = form->findChild<QTableWidget*>(QStringLiteral("MSHFlexGrid1"));
-        const int row = grid->rowCount() - 1;
+        const int row = grid ? grid->rowCount() - 1 : -1;
+        if (row < 0 || !grid->item(row, 1))
+            return false;
         *before = grid->item(row, 1)->text();
         const QRect cell = grid->visualItemRect(grid->item(row, 1));
         xdotool::ClickAt(grid->viewport()->mapToGlobal(cell.center()));
         xdotool::Click(Button(form, "ButtnUpdate"));
         xdotool::Type(caption);
-        xdotool::Click(Button(form, "ButtnSave"));
-        xdotool::Click(Button(form, "ButtnQuit"));
-        return xdotool::WaitFor([form] { return !form->isVisible(); });
+        return SaveAndQuit(form);
     }
 
     // Presses the command's keys and waits until its window has been driven and closed. A menu's
