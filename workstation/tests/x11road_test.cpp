@@ -9,11 +9,10 @@
 #include "forms/formbase.h"
 #include "forms/msgbox.h"
 #include "installedworkstation.h"
-#include "x11steps.h"
+#include "xdotool.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -25,6 +24,9 @@
 
 namespace {
 constexpr unsigned kKeysymF2 = 0xffbf;
+
+using xdotool::Settle;
+using xdotool::WaitFor;
 
 // The other client: a bare X window that takes the focus and logs the keys it gets.
 class OtherClient {
@@ -56,7 +58,7 @@ bool Activate(QWidget* window)
 {
     window->show();
     window->activateWindow();
-    Xdotool({QStringLiteral("windowfocus"), QString::number(window->winId())});
+    xdotool::Run({QStringLiteral("windowfocus"), QString::number(window->winId())});
     return WaitFor([window] { return QGuiApplication::focusWindow() == window->windowHandle(); });
 }
 
@@ -64,7 +66,7 @@ bool Activate(QWidget* window)
 void Click(QWidget* widget, const QRect& place)
 {
     const QPoint at = widget->mapToGlobal(place.center());
-    Xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+    xdotool::Run({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
              QStringLiteral("1")});
 }
 
@@ -111,10 +113,8 @@ class X11RoadTest : public QObject {
 private slots:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != u"xcb")
-            QSKIP("needs an X server");
-        if (QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("version")}) != 0)
-            QSKIP("needs xdotool");
+        if (const char* missing = xdotool::Missing())
+            QSKIP(missing);
         QString error;
         QVERIFY2(installed_.SetUp(&error), qPrintable(error));
         Exec(QStringLiteral("insert into bodypart (partid, partname, Modality) values (1, '胸部', 'CR')"));
@@ -151,7 +151,7 @@ private slots:
             });
             auto field = [form](const char* name) { return form->findChild<QWidget*>(QString::fromLatin1(name)); };
             field("Text1")->setFocus();
-            Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+            xdotool::Run({QStringLiteral("key"), QStringLiteral("Return")});
             enterMoved = WaitFor([&] { return QApplication::focusWidget() == field("Text2"); }, 1500);
             if (!enterMoved)
                 qWarning("focus after Enter: %s", QApplication::focusWidget()
@@ -161,7 +161,7 @@ private slots:
             qobject_cast<QPlainTextEdit*>(field("Text15"))->setPlainText(QStringLiteral("两肺纹理清晰。"));
             qobject_cast<QPlainTextEdit*>(field("Text16"))->setPlainText(QStringLiteral("心肺未见异常。"));
             field("Text15")->setFocus();
-            Xdotool({QStringLiteral("key"), QStringLiteral("F5")});
+            xdotool::Run({QStringLiteral("key"), QStringLiteral("F5")});
             saved = WaitFor([form] { return !form->property("UpdateIdout").toString().trimmed().isEmpty(); });
             savedKey = form->property("UpdateIdout").toString();
 
@@ -170,16 +170,16 @@ private slots:
                 OtherClient other;
                 if (other.Start()) {
                     WaitFor([] { return QGuiApplication::focusWindow() == nullptr; }, 1000);
-                    Xdotool({QStringLiteral("key"), QStringLiteral("F2")});
+                    xdotool::Run({QStringLiteral("key"), QStringLiteral("F2")});
                     otherGotF2 = other.Got(kKeysymF2);
                     newRanBehindOther = field("Text1")->isEnabled();
                 }
             }
             // Without a window manager the focus comes back by the server's current time.
-            Xdotool({QStringLiteral("windowfocus"), QString::number(form->winId())});
+            xdotool::Run({QStringLiteral("windowfocus"), QString::number(form->winId())});
             if (!WaitFor([] { return QGuiApplication::focusWindow() != nullptr; }))
                 qWarning("the report window did not get the focus back");
-            Xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+            xdotool::Run({QStringLiteral("key"), QStringLiteral("Escape")});
             closed = WaitFor([form] { return !form->isVisible(); });
         };
         QCOMPARE(installed_.Host().CreateReport(study, QStringLiteral("1")), 1);
@@ -195,7 +195,7 @@ private slots:
         // The window has gone: the other client gets F2 again.
         OtherClient after;
         QVERIFY(after.Start());
-        Xdotool({QStringLiteral("key"), QStringLiteral("F2")});
+        xdotool::Run({QStringLiteral("key"), QStringLiteral("F2")});
         QVERIFY(after.Got(kKeysymF2));
 
         auto connection = installed_.OpenReports();
@@ -228,7 +228,7 @@ private slots:
                 Click(Field<QWidget>(manager, "ButtnLoad"));
                 closedByLoad = WaitFor([manager] { return !manager->isVisible(); });
             };
-            Xdotool({QStringLiteral("key"), QStringLiteral("F10")});
+            xdotool::Run({QStringLiteral("key"), QStringLiteral("F10")});
             reportTexts = QStringList{Field<QComboBox>(report, "Combopart")->currentText(),
                                       Field<QLineEdit>(report, "Text21")->text(),
                                       CrLf(Field<QPlainTextEdit>(report, "Text15")->toPlainText()),
@@ -258,10 +258,10 @@ private slots:
             manager_ = nullptr;
             Activate(report);
             Field<QWidget>(report, "Text15")->setFocus();
-            Xdotool({QStringLiteral("key"), QStringLiteral("F5")});
+            xdotool::Run({QStringLiteral("key"), QStringLiteral("F5")});
             WaitFor([report] { return !report->property("UpdateIdout").toString().trimmed().isEmpty(); });
-            Xdotool({QStringLiteral("key"), QStringLiteral("F10")});
-            Xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+            xdotool::Run({QStringLiteral("key"), QStringLiteral("F10")});
+            xdotool::Run({QStringLiteral("key"), QStringLiteral("Escape")});
             closed = WaitFor([report] { return !report->isVisible(); });
         };
         QCOMPARE(installed_.Host().CreateReport(demo::StudyUid(1), QStringLiteral("1")), 1);
