@@ -36,16 +36,17 @@ bool Save(QWidget* window, const QString& file)
     return saved;
 }
 
-// The report window's designed size (15240 x 11010 twips, 15 twips a pixel) and the title bar.
-QSize DesignSize()
+// The report window's designed width (15240 twips, 15 twips a pixel) with the height it takes
+// itself, as far as the screen allows.
+void ShowWholeWidth(QWidget* window)
 {
-    return QSize(15240 / 15, 11010 / 15 + 22);
+    window->resize(15240 / 15, window->height());
 }
 
 bool ReportWindows(EditorFixture& fixture, const QString& out)
 {
     auto window = fixture.Open(QStringLiteral("CR"), QStringLiteral("insert"));
-    window->resize(DesignSize());
+    ShowWholeWidth(window.get());
     bool saved = Save(window.get(), out + QStringLiteral("/report-window-cr.png"));
     window->Ui().Picpic->show();
     saved &= Save(window.get(), out + QStringLiteral("/report-window-image.png"));
@@ -65,7 +66,7 @@ bool ReportWindows(EditorFixture& fixture, const QString& out)
         {QStringLiteral("checkname"), QStringLiteral("建议随访复查。")}, {QStringLiteral("Modality"), QStringLiteral("MR")},
         {QStringLiteral("yx"), QStringLiteral("否")}});
     window = fixture.Open(QStringLiteral("MR"), QStringLiteral("update"), QStringLiteral(" %1").arg(ctid));
-    window->resize(DesignSize());
+    ShowWholeWidth(window.get());
     saved &= Save(window.get(), out + QStringLiteral("/report-window-mr-loaded.png"));
     return saved;
 }
@@ -137,8 +138,8 @@ bool Statistics(const QString& out)
 {
     FrmTJ2 form;
     form.SetOpenStatus(QStringLiteral("CR"));
+    form.EnsureLoaded(); // maximised by its load, as a modal show does it: laid out when shown
     form.show();
-    form.EnsureLoaded();
     bool saved = Save(&form, out + QStringLiteral("/statistics.png"));
     form.Cboxm()->setCurrentIndex(0);
     emit form.Cboxm()->activated(0);
