@@ -65,6 +65,7 @@ bool ReportWindows(EditorFixture& fixture, const QString& out)
         {QStringLiteral("checkconclusion"), QStringLiteral("颅脑MR平扫及增强未见明显异常。")},
         {QStringLiteral("checkname"), QStringLiteral("建议随访复查。")}, {QStringLiteral("Modality"), QStringLiteral("MR")},
         {QStringLiteral("yx"), QStringLiteral("否")}});
+    window.reset(); // one report window at a time: the thread's menu engine belongs to the last one loaded
     window = fixture.Open(QStringLiteral("MR"), QStringLiteral("update"), QStringLiteral(" %1").arg(ctid));
     ShowWholeWidth(window.get());
     saved &= Save(window.get(), out + QStringLiteral("/report-window-mr-loaded.png"));
