@@ -93,7 +93,7 @@ private slots:
                 return Loaded(std::move(window));
             });
         QTest::newRow("template manager") << Opener([](EditorFixture&, ShownReport&) {
-            FrmMBmanager::SetOpenStatus(QStringLiteral("CR"));
+            FrmMBmanager::SetOpenModality(QStringLiteral("CR"));
             return Loaded(std::make_unique<FrmMBmanager>());
         });
         QTest::newRow("print preview") << Opener([](EditorFixture&, ShownReport& report) {

@@ -155,7 +155,7 @@ bool Statistics(const QString& out)
 
 bool TemplateManager(const QString& out)
 {
-    FrmMBmanager::SetOpenStatus(QStringLiteral("CR"));
+    FrmMBmanager::SetOpenModality(QStringLiteral("CR"));
     FrmMBmanager form;
     form.show();
     form.EnsureLoaded();
