@@ -12,6 +12,8 @@
 #include "core/frmabout.h"
 #include "core/modadoconnect.h"
 #include "core/frmjcpz.h"
+#include "core/frmpassword.h"
+#include "entry/login.h"
 #include "editorfixture.h"
 #include "forms/fonts.h"
 
@@ -191,6 +193,8 @@ int main(int argc, char** argv)
         {QStringLiteral("about"), [&] { return Dialog<FrmAbout>(out + QStringLiteral("/about.png")); }},
         {QStringLiteral("parameters"),
          [&] { return Dialog<FrmJCpz>(out + QStringLiteral("/parameters.png"), QStringLiteral("CR")); }},
+        {QStringLiteral("login"), [&] { return Dialog<login>(out + QStringLiteral("/login.png")); }},
+        {QStringLiteral("password"), [&] { return Dialog<FrmPassword>(out + QStringLiteral("/password.png")); }},
         {QStringLiteral("printpreview"), [&] { return PrintPreview(fixture, out); }},
         {QStringLiteral("printlayout"),
          [&] { return Dialog<Frmprintset>(out + QStringLiteral("/print-layout.png"), QStringLiteral("CR")); }},
