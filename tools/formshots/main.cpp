@@ -1,15 +1,26 @@
 // Writes a picture of each window of the component, on a temporary installation of its own, for a
 // look at what the user sees:  formshots OUTDIR [NAME ...]  (no names: every window).
 #include "catalog/catalogwindows.h"
+#include "catalog/frmmbmanager.h"
 #include "catalog/grideditor.h"
+#include "core/openreport.h"
+#include "describedprinters.h"
+#include "printing/frmprintset.h"
+#include "printing/frmreport.h"
+#include "statistics/frmtj2.h"
+#include "statistics/frmtjpset.h"
 #include "core/frmabout.h"
 #include "core/modadoconnect.h"
 #include "core/frmjcpz.h"
+#include "core/frmpassword.h"
+#include "entry/login.h"
 #include "editorfixture.h"
 #include "forms/fonts.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
+#include <QDateEdit>
 #include <QDir>
 #include <QTest>
 
@@ -27,16 +38,17 @@ bool Save(QWidget* window, const QString& file)
     return saved;
 }
 
-// The report window's designed size (15240 x 11010 twips, 15 twips a pixel) and the title bar.
-QSize DesignSize()
+// The report window's designed width (15240 twips, 15 twips a pixel) with the height it takes
+// itself, as far as the screen allows.
+void ShowWholeWidth(QWidget* window)
 {
-    return QSize(15240 / 15, 11010 / 15 + 22);
+    window->resize(15240 / 15, window->height());
 }
 
 bool ReportWindows(EditorFixture& fixture, const QString& out)
 {
     auto window = fixture.Open(QStringLiteral("CR"), QStringLiteral("insert"));
-    window->resize(DesignSize());
+    ShowWholeWidth(window.get());
     bool saved = Save(window.get(), out + QStringLiteral("/report-window-cr.png"));
     window->Ui().Picpic->show();
     saved &= Save(window.get(), out + QStringLiteral("/report-window-image.png"));
@@ -55,8 +67,9 @@ bool ReportWindows(EditorFixture& fixture, const QString& out)
         {QStringLiteral("checkconclusion"), QStringLiteral("颅脑MR平扫及增强未见明显异常。")},
         {QStringLiteral("checkname"), QStringLiteral("建议随访复查。")}, {QStringLiteral("Modality"), QStringLiteral("MR")},
         {QStringLiteral("yx"), QStringLiteral("否")}});
+    window.reset(); // one report window at a time: the thread's menu engine belongs to the last one loaded
     window = fixture.Open(QStringLiteral("MR"), QStringLiteral("update"), QStringLiteral(" %1").arg(ctid));
-    window->resize(DesignSize());
+    ShowWholeWidth(window.get());
     saved &= Save(window.get(), out + QStringLiteral("/report-window-mr-loaded.png"));
     return saved;
 }
@@ -97,6 +110,60 @@ bool ReferenceWindow(CatalogWindow which, const QString& out)
     return Save(&window, out + u'/' + window.objectName() + QStringLiteral(".png"));
 }
 
+// The saved report that the print preview is opened for.
+class ShownReport : public OpenReport {
+public:
+    QString key;
+    QString UpdateIdout() const override { return key; }
+};
+
+bool PrintPreview(EditorFixture& fixture, const QString& out)
+{
+    ShownReport report;
+    report.key = QStringLiteral(" %1").arg(fixture.InsertReport({
+        {QStringLiteral("obligate5"), QStringLiteral("CR0012")}, {QStringLiteral("brname"), QStringLiteral("李建国")},
+        {QStringLiteral("sex"), QStringLiteral("男")}, {QStringLiteral("age"), QStringLiteral("岁")},
+        {QStringLiteral("ageunit"), QStringLiteral("63")}, {QStringLiteral("sectionoffice"), QStringLiteral("呼吸内科")},
+        {QStringLiteral("rpdate"), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))},
+        {QStringLiteral("rpdr"), QStringLiteral("张医生")}, {QStringLiteral("pgdr"), QStringLiteral("王医生")},
+        {QStringLiteral("part"), QStringLiteral("胸部")}, {QStringLiteral("checktechnique"), QStringLiteral("正位")},
+        {QStringLiteral("checksymptom"), QStringLiteral("两肺纹理增多，未见明确实变影。\r\n心影大小形态正常。")},
+        {QStringLiteral("checkconclusion"), QStringLiteral("两肺纹理增多。")}, {QStringLiteral("Modality"), QStringLiteral("CR")}}));
+    Frmreport preview(&report);
+    preview.SetOpenStatus(QStringLiteral("CR"));
+    preview.show();
+    preview.EnsureLoaded();
+    return Save(&preview, out + QStringLiteral("/print-preview.png"));
+}
+
+// The statistics window after a run over this year, then its preview.
+bool Statistics(const QString& out)
+{
+    FrmTJ2 form;
+    form.SetOpenStatus(QStringLiteral("CR"));
+    form.EnsureLoaded(); // maximised by its load, as a modal show does it: laid out when shown
+    form.show();
+    bool saved = Save(&form, out + QStringLiteral("/statistics.png"));
+    form.Cboxm()->setCurrentIndex(0);
+    emit form.Cboxm()->activated(0);
+    form.Txtcxdate1()->setDate(QDate(QDate::currentDate().year(), 1, 1));
+    form.Txtcxdate2()->setDate(QDate::currentDate());
+    form.cmdTJ_Click();
+    saved &= Save(&form, out + QStringLiteral("/statistics-result.png"));
+    form.CmdPrintView_Click();
+    saved &= Save(&form, out + QStringLiteral("/statistics-preview.png"));
+    return saved;
+}
+
+bool TemplateManager(const QString& out)
+{
+    FrmMBmanager::SetOpenModality(QStringLiteral("CR"));
+    FrmMBmanager form;
+    form.show();
+    form.EnsureLoaded();
+    return Save(&form, out + QStringLiteral("/template-manager.png"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -118,6 +185,7 @@ int main(int argc, char** argv)
     QDir().mkpath(out);
     RegisterFontSubstitutes();
     EditorFixture fixture;
+    const DescribedPrinters printers({{QStringLiteral("Laser"), {{QStringLiteral("A4"), 9}}, 9}});
 
     AddReferenceData(fixture);
     std::map<QString, std::function<bool()>> windows{
@@ -125,6 +193,14 @@ int main(int argc, char** argv)
         {QStringLiteral("about"), [&] { return Dialog<FrmAbout>(out + QStringLiteral("/about.png")); }},
         {QStringLiteral("parameters"),
          [&] { return Dialog<FrmJCpz>(out + QStringLiteral("/parameters.png"), QStringLiteral("CR")); }},
+        {QStringLiteral("login"), [&] { return Dialog<login>(out + QStringLiteral("/login.png")); }},
+        {QStringLiteral("password"), [&] { return Dialog<FrmPassword>(out + QStringLiteral("/password.png")); }},
+        {QStringLiteral("printpreview"), [&] { return PrintPreview(fixture, out); }},
+        {QStringLiteral("printlayout"),
+         [&] { return Dialog<Frmprintset>(out + QStringLiteral("/print-layout.png"), QStringLiteral("CR")); }},
+        {QStringLiteral("statistics"), [&] { return Statistics(out); }},
+        {QStringLiteral("statisticsprint"), [&] { return Dialog<FrmTJpset>(out + QStringLiteral("/statistics-print.png")); }},
+        {QStringLiteral("templates"), [&] { return TemplateManager(out); }},
     };
     for (int w = int(CatalogWindow::Departments); w <= int(CatalogWindow::Categories); ++w)
         windows[CatalogSpec(CatalogWindow(w)).formName] = [w, &out] { return ReferenceWindow(CatalogWindow(w), out); };
