@@ -126,9 +126,7 @@ void Frmreport::BuildControls()
     SetBorderStyle(2);
     resize(Px(QRect(0, 0, kFormWidth, kFormHeight)).size());
 
-    ControlDesign bar{QString::fromUtf16(kTitlebarProgId), QStringLiteral("UCtitlebar1"), QRect(0, 0, kFormWidth, kSkinBarHeight), {}};
-    bar.bag.WriteFont(QStringLiteral("Font"), StoredFont{QStringLiteral("宋体"), 10.5, false, false, false, false, 134}, {});
-    bar_ = TitleBarProxy::FromSite(AddDesignedControl(controls_, bar));
+    bar_ = TitleBarProxy::FromSite(AddDesignedControl(controls_, SkinBarDesign(kFormWidth, true)));
 
     pictool_ = new ToolStrip(this);
     pictool_->setObjectName(QStringLiteral("Pictool"));

@@ -123,10 +123,7 @@ void FrmTJ2::BuildControls()
     SetBorderStyle(2);
     resize(TwipsToPixels(QRect(0, 0, kFormWidth, kFormHeight)).size());
 
-    ControlDesign bar{QString::fromUtf16(kTitlebarProgId), QStringLiteral("titlebar"),
-                      QRect(0, 0, kFormWidth, kSkinBarHeight), {}};
-    bar.bag.WriteFont(QStringLiteral("Font"), StoredFont{QStringLiteral("宋体"), 10.5, false, false, false, false, 134}, {});
-    bar_ = TitleBarProxy::FromSite(AddDesignedControl(controls_, bar));
+    bar_ = TitleBarProxy::FromSite(AddDesignedControl(controls_, SkinBarDesign(kFormWidth, true, QStringLiteral("titlebar"))));
 
     pictool_ = Panel(QStringLiteral("Pictool"), this, kPictool, kToolColour);
     pictool_->installEventFilter(this);
