@@ -54,6 +54,17 @@ ControlSite* AddDesignedControl(ControlContainer& controls, const ControlDesign&
     return Checked(site, error);
 }
 
+HueButtonProxy AddButtonInPanel(ControlContainer& controls, QWidget* panel, const QString& name, const QRect& twips)
+{
+    ControlSite* site = AddDesignedControl(controls, QString::fromUtf16(kHuebtnProgId), name, twips);
+    if (QWidget* widget = site->Control().Widget()) {
+        widget->setParent(panel);
+        widget->show();
+    }
+    site->Move(twips.x(), twips.y(), twips.width(), twips.height());
+    return HueButtonProxy(site->Control().Dispatch());
+}
+
 void DesignDialogButton(const HueButtonProxy& button, const QString& caption, int persent, ButtonFont font)
 {
     button.SetPersent(persent);

@@ -30,6 +30,10 @@ ControlSite* AddDesignedControl(ControlContainer& controls, const QString& progI
                                 const QRect& twips);
 ControlSite* AddDesignedControl(ControlContainer& controls, const ControlDesign& design);
 
+// A colour button of controls (the form's), made at twips and moved into panel, where twips
+// are its place.
+HueButtonProxy AddButtonInPanel(ControlContainer& controls, QWidget* panel, const QString& name, const QRect& twips);
+
 // Whether a dialog's button gets its own 宋体 10.5 (GB2312) or keeps the one it took from the form.
 enum class ButtonFont { FromForm, SongTi };
 

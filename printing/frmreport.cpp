@@ -155,13 +155,7 @@ void Frmreport::BuildControls()
             [this](int index) { RunGuarded([&] { Combosf_Click(index); }); });
 
     auto button = [this](const QString& name, const QRect& twips, const QString& caption) {
-        ControlSite* site = AddDesignedControl(controls_, QString::fromUtf16(kHuebtnProgId), name, twips);
-        if (QWidget* w = site->Control().Widget()) {
-            w->setParent(pictool_);
-            w->show();
-        }
-        site->Move(twips.x(), twips.y(), twips.width(), twips.height());
-        HueButtonProxy b(site->Control().Dispatch());
+        const HueButtonProxy b = AddButtonInPanel(controls_, pictool_, name, twips);
         DesignDialogButton(b, caption, 0, ButtonFont::FromForm);
         return b;
     };
