@@ -94,11 +94,3 @@ void TypeText(QWidget* widget, const QString& text)
         QApplication::sendEvent(widget, &release);
     }
 }
-
-QStringList Items(const QComboBox* list)
-{
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i)
-        items << list->itemText(i);
-    return items;
-}
