@@ -168,11 +168,7 @@ void FrmMBmanager::BuildControls()
     Fill(this, kFormColour);
     CentreOnScreen(this);
 
-    ControlDesign bar{QString::fromUtf16(kTitlebarProgId), QStringLiteral("UCtitlebar1"),
-                      QRect(0, 0, kFormWidth, kSkinBarHeight), {}};
-    bar.bag.WriteFont(QStringLiteral("Font"), StoredFont{QStringLiteral("宋体"), 10.5, false, false, false, false, 134}, {});
-    (void)bar.bag.Write(QStringLiteral("bMax"), false, true);
-    bar_ = TitleBarProxy::FromSite(AddDesignedControl(controls_, bar));
+    bar_ = TitleBarProxy::FromSite(AddDesignedControl(controls_, SkinBarDesign(kFormWidth, false)));
 
     // The tool bar and its buttons.
     pictool_ = new CatalogToolBar(this, kPictool);

@@ -50,11 +50,7 @@ void GridEditor::BuildControls()
         CentreOnScreen(this);
     }
 
-    ControlDesign bar{QString::fromUtf16(kTitlebarProgId), QStringLiteral("UCtitlebar1"),
-                      QRect(0, 0, spec_.formTwips.width(), kSkinBarHeight), {}};
-    bar.bag.WriteFont(QStringLiteral("Font"), StoredFont{QStringLiteral("宋体"), 10.5, false, false, false, false, 134}, {});
-    (void)bar.bag.Write(QStringLiteral("bMax"), false, true);
-    bar_ = TitleBarProxy::FromSite(AddDesignedControl(controls_, bar));
+    bar_ = TitleBarProxy::FromSite(AddDesignedControl(controls_, SkinBarDesign(spec_.formTwips.width(), false)));
 
     pictool_ = new CatalogToolBar(this, spec_.toolTwips);
     for (const ToolButton& button : spec_.buttons)

@@ -3,11 +3,10 @@
 #include "com/vberror.h"
 #include "controls/skin/skinsequence.h"
 #include "activex/stdfontobject.h"
+#include "forms/fonts.h"
 #include "forms/vbcolor.h"
 #include "mmain.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QWidget>
 
 namespace {
@@ -25,16 +24,12 @@ ControlSite* Checked(ControlSite* site, const QString& error)
 
 QRect TwipsToPixels(const QRect& twips)
 {
-    return QRect(vb::TwipsToPixels(twips.x()), vb::TwipsToPixels(twips.y()), vb::TwipsToPixels(twips.width()),
-                 vb::TwipsToPixels(twips.height()));
+    return vb::TwipsToPixels(twips);
 }
 
 QFont SongTiFont(double points)
 {
-    QFont font;
-    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("AR PL UMing CN")});
-    font.setPointSizeF(points);
-    return font;
+    return vb::SongTiFont(points);
 }
 
 QFont SongTiFont(double points, bool bold)
@@ -57,6 +52,17 @@ ControlSite* AddDesignedControl(ControlContainer& controls, const ControlDesign&
     QString error;
     ControlSite* site = controls.Add(design, &error);
     return Checked(site, error);
+}
+
+HueButtonProxy AddButtonInPanel(ControlContainer& controls, QWidget* panel, const QString& name, const QRect& twips)
+{
+    ControlSite* site = AddDesignedControl(controls, QString::fromUtf16(kHuebtnProgId), name, twips);
+    if (QWidget* widget = site->Control().Widget()) {
+        widget->setParent(panel);
+        widget->show();
+    }
+    site->Move(twips.x(), twips.y(), twips.width(), twips.height());
+    return HueButtonProxy(site->Control().Dispatch());
 }
 
 void DesignDialogButton(const HueButtonProxy& button, const QString& caption, int persent, ButtonFont font)
@@ -84,44 +90,12 @@ void DesignDialogButton(const HueButtonProxy& button, const QString& caption, in
 
 void CentreOnScreen(QWidget* window)
 {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect place(QPoint(0, 0), window->size());
-        place.moveCenter(screen->availableGeometry().center());
-        window->move(place.topLeft());
-    }
+    vb::CentreOnScreen(window);
 }
 
-SkinnedDialog::SkinnedDialog(QWidget* parent) : FormBase(parent) {}
+SkinnedDialog::SkinnedDialog(QWidget* parent) : SkinnedForm(parent, kSkinIconCT) {}
 
-void SkinnedDialog::LoadDialogSkin(const QString& caption, const QList<QWidget*>& widgets, const QStringList& sites)
+QString SkinnedDialog::SkinFolder() const
 {
-    const int barHeight = LoadSkinBar(this, bar_, caption, QString::fromLatin1(kSkinIconCT), AppFolder());
-    const int down = vb::TwipsToPixels(barHeight);
-    for (QWidget* w : widgets)
-        if (w)
-            w->move(w->x(), w->y() + down);
-    for (const QString& name : sites) {
-        ControlSite* site = controls_.Site(name);
-        site->Move(site->Left(), site->Top() + barHeight, site->Width(), site->Height());
-    }
-    DrawSkinFrame(this, bar_);
-    framed_ = true;
-}
-
-void SkinnedDialog::Form_Paint()
-{
-    PaintSkin(this, bar_, AppFolder());
-}
-
-void SkinnedDialog::Form_Resize()
-{
-    ResizeSkin(this, bar_);
-}
-
-void SkinnedDialog::Form_Unload()
-{
-    if (!framed_)
-        return; // a load stopped before the frame
-    framed_ = false;
-    UnloadSkin(this, bar_);
+    return AppFolder();
 }

@@ -1,12 +1,12 @@
 // What the component's small fixed dialogs (login, password, parameters, about) build alike: the
 // design's twips in pixels, the 宋体 font, their controls, the look of their colour buttons, the
-// place on the screen and the skin of the title bar, with what they share as a base class.
+// place on the screen, and their skinned base class that finds the skin in the component's folder.
 #pragma once
 
 #include "activex/controlcontainer.h"
 #include "controls/button/huebtnproxy.h"
+#include "controls/skin/skinneddialog.h"
 #include "controls/titlebar/titlebarproxy.h"
-#include "forms/formbase.h"
 
 #include <QFont>
 #include <QList>
@@ -30,6 +30,10 @@ ControlSite* AddDesignedControl(ControlContainer& controls, const QString& progI
                                 const QRect& twips);
 ControlSite* AddDesignedControl(ControlContainer& controls, const ControlDesign& design);
 
+// A colour button of controls (the form's), made at twips and moved into panel, where twips
+// are its place.
+HueButtonProxy AddButtonInPanel(ControlContainer& controls, QWidget* panel, const QString& name, const QRect& twips);
+
 // Whether a dialog's button gets its own 宋体 10.5 (GB2312) or keeps the one it took from the form.
 enum class ButtonFont { FromForm, SongTi };
 
@@ -41,29 +45,10 @@ void DesignDialogButton(const HueButtonProxy& button, const QString& caption, in
 // Places the window in the middle of the primary screen's free area.
 void CentreOnScreen(QWidget* window);
 
-// A fixed dialog whose skinned title bar "UCtitlebar1" stands at 0,0, above the designed
-// controls. The dialog builds controls_ and sets bar_; its Form_Load calls LoadDialogSkin; the
-// paint, the resize and the unload run the skin's steps.
-class SkinnedDialog : public FormBase {
+// A skinned fixed dialog of the component: its skin and icon come from the component's folder.
+class SkinnedDialog : public SkinnedForm {
     Q_OBJECT
-public:
-    ControlContainer& Controls() { return controls_; }
-
 protected:
     explicit SkinnedDialog(QWidget* parent);
-
-    // The bar becomes the window's caption; the widgets (null ones are passed over) and the
-    // controls named in sites move down by the bar's height; then the window is framed. An error
-    // before the frame leaves the window unframed.
-    void LoadDialogSkin(const QString& caption, const QList<QWidget*>& widgets, const QStringList& sites);
-    void Form_Paint() override;
-    void Form_Resize() override;
-    // Releases the frame if the load drew it, once.
-    void Form_Unload() override;
-
-    ControlContainer controls_{this};
-    TitleBarProxy bar_;
-
-private:
-    bool framed_ = false;
+    QString SkinFolder() const override;
 };

@@ -57,10 +57,8 @@ void FrmAbout::BuildControls()
     CentreOnScreen(this);
 
     // The bar keeps its design caption and font and no maximise button; the load sets up the rest.
-    ControlDesign bar{QString::fromUtf16(kTitlebarProgId), QStringLiteral("UCtitlebar1"), QRect(0, 0, kFormWidth, kSkinBarHeight), {}};
-    bar.bag.WriteFont(QStringLiteral("Font"), StoredFont{QStringLiteral("宋体"), 10.5, false, false, false, false, 134}, {});
+    ControlDesign bar = SkinBarDesign(kFormWidth, false);
     (void)bar.bag.Write(QStringLiteral("Caption"), QStringLiteral("关于本软件"), QString());
-    (void)bar.bag.Write(QStringLiteral("bMax"), false, true);
     bar_ = TitleBarProxy::FromSite(AddDesignedControl(controls_, bar));
 
     // The white panel with the emblem, the title and the version.

@@ -58,10 +58,7 @@ void FrmJCpz::BuildControls()
     CentreOnScreen(this);
 
     // The bar keeps its design font and no maximise button; the load sets up the rest.
-    ControlDesign bar{QString::fromUtf16(kTitlebarProgId), QStringLiteral("UCtitlebar1"), QRect(0, 0, kFormWidth, kSkinBarHeight), {}};
-    bar.bag.WriteFont(QStringLiteral("Font"), StoredFont{QStringLiteral("宋体"), 10.5, false, false, false, false, 134}, {});
-    (void)bar.bag.Write(QStringLiteral("bMax"), false, true);
-    bar_ = TitleBarProxy::FromSite(AddDesignedControl(controls_, bar));
+    bar_ = TitleBarProxy::FromSite(AddDesignedControl(controls_, SkinBarDesign(kFormWidth, false)));
 
     auto label = [this](const QString& name, const QPoint& at, const QString& text) {
         auto* l = new QLabel(text, this);

@@ -127,10 +127,7 @@ void Frmprintset::BuildControls()
     setFixedSize(Px(QRect(0, 0, kFormWidth, kFormHeight)).size());
     CentreOnScreen(this);
 
-    ControlDesign bar{QString::fromUtf16(kTitlebarProgId), QStringLiteral("UCtitlebar1"), QRect(0, 0, kFormWidth, kSkinBarHeight), {}};
-    bar.bag.WriteFont(QStringLiteral("Font"), StoredFont{QStringLiteral("宋体"), 10.5, false, false, false, false, 134}, {});
-    (void)bar.bag.Write(QStringLiteral("bMax"), false, true);
-    bar_ = TitleBarProxy::FromSite(AddDesignedControl(controls_, bar));
+    bar_ = TitleBarProxy::FromSite(AddDesignedControl(controls_, SkinBarDesign(kFormWidth, false)));
 
     auto label = [this](const QString& text, int x, int y, QWidget* parent = nullptr) {
         auto* l = new QLabel(text, parent ? parent : this);

@@ -126,9 +126,7 @@ void Frmreport::BuildControls()
     SetBorderStyle(2);
     resize(Px(QRect(0, 0, kFormWidth, kFormHeight)).size());
 
-    ControlDesign bar{QString::fromUtf16(kTitlebarProgId), QStringLiteral("UCtitlebar1"), QRect(0, 0, kFormWidth, kSkinBarHeight), {}};
-    bar.bag.WriteFont(QStringLiteral("Font"), StoredFont{QStringLiteral("宋体"), 10.5, false, false, false, false, 134}, {});
-    bar_ = TitleBarProxy::FromSite(AddDesignedControl(controls_, bar));
+    bar_ = TitleBarProxy::FromSite(AddDesignedControl(controls_, SkinBarDesign(kFormWidth, true)));
 
     pictool_ = new ToolStrip(this);
     pictool_->setObjectName(QStringLiteral("Pictool"));
@@ -157,13 +155,7 @@ void Frmreport::BuildControls()
             [this](int index) { RunGuarded([&] { Combosf_Click(index); }); });
 
     auto button = [this](const QString& name, const QRect& twips, const QString& caption) {
-        ControlSite* site = AddDesignedControl(controls_, QString::fromUtf16(kHuebtnProgId), name, twips);
-        if (QWidget* w = site->Control().Widget()) {
-            w->setParent(pictool_);
-            w->show();
-        }
-        site->Move(twips.x(), twips.y(), twips.width(), twips.height());
-        HueButtonProxy b(site->Control().Dispatch());
+        const HueButtonProxy b = AddButtonInPanel(controls_, pictool_, name, twips);
         DesignDialogButton(b, caption, 0, ButtonFont::FromForm);
         return b;
     };

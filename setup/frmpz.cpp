@@ -6,6 +6,7 @@
 
 #include "activex/stdfontobject.h"
 #include "com/vberror.h"
+#include "controls/button/huebtnproxy.h"
 #include "controls/skin/skinsequence.h"
 #include "forms/fonts.h"
 #include "forms/msgbox.h"
@@ -53,7 +54,7 @@ DispatchRef SongTiObject(double points)
 
 } // namespace
 
-Frmpz::Frmpz(const QString& folder, QWidget* parent) : FormBase(parent), folder_(folder)
+Frmpz::Frmpz(const QString& folder, QWidget* parent) : SkinnedForm(parent, kSkinIconSetup), folder_(folder)
 {
     setObjectName(QStringLiteral("Frmpz"));
     setWindowTitle(QStringLiteral("Efilm接口配置"));
@@ -80,11 +81,7 @@ void Frmpz::BuildControls()
         return site;
     };
     QString error;
-    ControlDesign bar{QString::fromUtf16(kTitlebarProgId), QStringLiteral("UCtitlebar1"),
-                      QRect(0, 0, kFormWidth, kSkinBarHeight), {}};
-    bar.bag.WriteFont(QStringLiteral("Font"), StoredFont{QStringLiteral("宋体"), 10.5, false, false, false, false, kGb2312}, {});
-    (void)bar.bag.Write(QStringLiteral("bMax"), false, true);
-    bar_ = TitleBarProxy::FromSite(checked(controls_.Add(bar, &error), error));
+    bar_ = TitleBarProxy::FromSite(checked(controls_.Add(SkinBarDesign(kFormWidth, false), &error), error));
 
     auto* shape = new QFrame(this);
     shape->setObjectName(QStringLiteral("Shape1"));
@@ -143,18 +140,11 @@ void Frmpz::BuildControls()
 void Frmpz::Form_Load()
 {
     // The bar becomes the caption; everything below it moves down by its height.
-    const int barHeight = LoadSkinBar(this, bar_, QStringLiteral(" Efilm接口配置"), QString::fromLatin1(kSkinIconSetup), folder_);
-    const int down = vb::TwipsToPixels(barHeight);
-    for (const char* name : {"Text1", "Text2", "Label1", "Label2", "Shape1"}) {
-        auto* w = findChild<QWidget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
-        w->move(w->x(), w->y() + down);
-    }
-    for (const char* name : {"buttonSave", "qnbuttonselect", "qnbuttondll"}) {
-        ControlSite* site = controls_.Site(QString::fromLatin1(name));
-        site->Move(site->Left(), site->Top() + barHeight, site->Width(), site->Height());
-    }
-    DrawSkinFrame(this, bar_);
-    framed_ = true;
+    QList<QWidget*> below;
+    for (const char* name : {"Text1", "Text2", "Label1", "Label2", "Shape1"})
+        below.append(findChild<QWidget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly));
+    LoadDialogSkin(QStringLiteral(" Efilm接口配置"), below,
+                   {QStringLiteral("buttonSave"), QStringLiteral("qnbuttonselect"), QStringLiteral("qnbuttondll")});
 
     // The plug-in is a shared library here; its dialog starts in the program's folder.
     commonDialog1_.cancelError = false;
@@ -172,22 +162,9 @@ void Frmpz::LoadCurrentSettings()
     text2_->setText(ReadRegString(Hive::LocalMachine, kEfilmKey, kEfilmValue));
 }
 
-void Frmpz::Form_Paint()
+QString Frmpz::SkinFolder() const
 {
-    PaintSkin(this, bar_, folder_);
-}
-
-void Frmpz::Form_Resize()
-{
-    ResizeSkin(this, bar_);
-}
-
-void Frmpz::Form_Unload()
-{
-    if (!framed_)
-        return; // a load stopped before the frame
-    framed_ = false;
-    UnloadSkin(this, bar_);
+    return folder_;
 }
 
 void Frmpz::buttonSave_Click()

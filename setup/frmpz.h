@@ -3,11 +3,8 @@
 // source of the workstation's database.
 #pragma once
 
-#include "activex/controlcontainer.h"
-#include "controls/button/huebtnproxy.h"
-#include "controls/titlebar/titlebarproxy.h"
+#include "controls/skin/skinneddialog.h"
 #include "forms/filedialog.h"
-#include "forms/formbase.h"
 
 #include <QPointer>
 
@@ -19,7 +16,7 @@ inline const QString kEfilmKey = QStringLiteral("SOFTWARE\\eFilm Medical\\eFilm\
 inline const QString kEfilmValue = QStringLiteral("Path");
 inline const QString kEfilmDataSource = QStringLiteral("Lumora");
 
-class Frmpz : public FormBase {
+class Frmpz : public SkinnedForm {
     Q_OBJECT
 public:
     // folder: the program's folder (pz.ini, the icon and the skin pictures, the dialogs' start).
@@ -29,16 +26,13 @@ public:
     // Controls by their design names, for tests.
     QLineEdit* Text1() const { return text1_; }
     QLineEdit* Text2() const { return text2_; }
-    ControlContainer& Controls() { return controls_; }
     const CommonDialogSettings& CommonDialog1() const { return commonDialog1_; }
     // The folder window while it is open.
     FrmPath* PathWindow() const;
 
 protected:
     void Form_Load() override;
-    void Form_Paint() override;
-    void Form_Resize() override;
-    void Form_Unload() override;
+    QString SkinFolder() const override;
 
 private:
     void BuildControls();
@@ -48,11 +42,8 @@ private:
     void qnbuttonselect_Click();
 
     QString folder_;
-    ControlContainer controls_{this};
-    TitleBarProxy bar_;
     QLineEdit* text1_ = nullptr;
     QLineEdit* text2_ = nullptr;
     CommonDialogSettings commonDialog1_;
     QPointer<FrmPath> frmPath_;
-    bool framed_ = false;
 };

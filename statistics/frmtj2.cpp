@@ -123,10 +123,7 @@ void FrmTJ2::BuildControls()
     SetBorderStyle(2);
     resize(TwipsToPixels(QRect(0, 0, kFormWidth, kFormHeight)).size());
 
-    ControlDesign bar{QString::fromUtf16(kTitlebarProgId), QStringLiteral("titlebar"),
-                      QRect(0, 0, kFormWidth, kSkinBarHeight), {}};
-    bar.bag.WriteFont(QStringLiteral("Font"), StoredFont{QStringLiteral("宋体"), 10.5, false, false, false, false, 134}, {});
-    bar_ = TitleBarProxy::FromSite(AddDesignedControl(controls_, bar));
+    bar_ = TitleBarProxy::FromSite(AddDesignedControl(controls_, SkinBarDesign(kFormWidth, true, QStringLiteral("titlebar"))));
 
     pictool_ = Panel(QStringLiteral("Pictool"), this, kPictool, kToolColour);
     pictool_->installEventFilter(this);
@@ -139,13 +136,7 @@ void FrmTJ2::BuildControls()
     // Colour buttons belong to the form's controls and sit in their panels.
     auto button = [this](const QString& name, QWidget* panel, const QRect& twips, const QString& caption,
                          ButtonFont font = ButtonFont::SongTi) {
-        ControlSite* site = AddDesignedControl(controls_, QString::fromUtf16(kHuebtnProgId), name, twips);
-        if (QWidget* widget = site->Control().Widget()) {
-            widget->setParent(panel);
-            widget->show();
-        }
-        site->Move(twips.x(), twips.y(), twips.width(), twips.height());
-        HueButtonProxy proxy(site->Control().Dispatch());
+        const HueButtonProxy proxy = AddButtonInPanel(controls_, panel, name, twips);
         DesignDialogButton(proxy, caption, 0, font);
         return proxy;
     };

@@ -70,11 +70,7 @@ void FrmTJpset::BuildControls()
     setFixedSize(TwipsToPixels(QRect(0, 0, kFormWidth, kFormHeight)).size());
     CentreOnScreen(this);
 
-    ControlDesign bar{QString::fromUtf16(kTitlebarProgId), QStringLiteral("UCtitlebar1"),
-                      QRect(0, 0, kFormWidth, kSkinBarHeight), {}};
-    bar.bag.WriteFont(QStringLiteral("Font"), StoredFont{QStringLiteral("宋体"), 10.5, false, false, false, false, 134}, {});
-    (void)bar.bag.Write(QStringLiteral("bMax"), false, true);
-    bar_ = TitleBarProxy::FromSite(AddDesignedControl(controls_, bar));
+    bar_ = TitleBarProxy::FromSite(AddDesignedControl(controls_, SkinBarDesign(kFormWidth, false)));
 
     // A white panel behind the controls, the group's heading on a rounded grey shape, a rule
     // between the printer group and the margins.

@@ -1,12 +1,11 @@
 // The about box: opened modal, its texts and pictures, closed by its button and not by a click on
 // the emblem.
 #include "msgboxrecorder.h"
-#include "com/com.h"
 #include "componentfixture.h"
+#include "windowtestcase.h"
 #include "core/frmabout.h"
 #include "controls/button/huebtnproxy.h"
 #include "controls/titlebar/titlebarproxy.h"
-#include "forms/fonts.h"
 #include "forms/msgbox.h"
 #include "forms/vbcolor.h"
 
@@ -14,7 +13,7 @@
 #include <QTest>
 #include <memory>
 
-class AboutTest : public QObject {
+class AboutTest : public WindowTestCase {
     Q_OBJECT
 
     std::unique_ptr<ComponentFixture> fixture_;
@@ -35,12 +34,6 @@ class AboutTest : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        QCOMPARE(CoInitialize(nullptr), S_OK);
-        RegisterFontSubstitutes();
-    }
-    void cleanupTestCase() { CoUninitialize(); }
     void init()
     {
         fixture_ = std::make_unique<ComponentFixture>(false);

@@ -2,10 +2,9 @@
 // missing options file or a failed write leaves behind.
 #include "msgboxrecorder.h"
 #include "readonlyfolder.h"
-#include "com/com.h"
 #include "componentfixture.h"
+#include "windowtestcase.h"
 #include "core/frmjcpz.h"
-#include "forms/fonts.h"
 #include "forms/msgbox.h"
 #include "forms/vbcolor.h"
 #include "core/mmain.h"
@@ -40,7 +39,7 @@ void Type(QLineEdit* edit, const QString& text)
 
 } // namespace
 
-class ParamsTest : public QObject {
+class ParamsTest : public WindowTestCase {
     Q_OBJECT
 
     std::unique_ptr<ComponentFixture> fixture_;
@@ -72,13 +71,6 @@ class ParamsTest : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        QCOMPARE(CoInitialize(nullptr), S_OK);
-        RegisterFontSubstitutes();
-    }
-    void cleanupTestCase() { CoUninitialize(); }
-
     void init()
     {
         fixture_ = std::make_unique<ComponentFixture>(false);

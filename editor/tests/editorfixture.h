@@ -5,6 +5,7 @@
 #pragma once
 
 #include "componentfixture.h"
+#include "formtesting.h"
 #include "editor/datarecord.h"
 #include "forms/msgbox.h"
 #include "msgboxrecorder.h"
@@ -53,8 +54,7 @@ private:
     std::function<void(FormBase*)> modalStep_;
 };
 
-// The entries of a list, in order.
-QStringList Items(const QComboBox* list);
+using testing::Items;
 
 // Sends text to a widget as typed keys (QTest::keyClicks cannot take Chinese text).
 void TypeText(QWidget* widget, const QString& text);

@@ -3,6 +3,7 @@
 #include "msgboxrecorder.h"
 #include "sodiumcheck.h"
 #include "componentfixture.h"
+#include "formtesting.h"
 #include "editor/datarecord.h"
 #include "forms/formbase.h"
 #include "forms/msgbox.h"
@@ -87,13 +88,6 @@ class LoginTest : public QObject {
         box->setCurrentIndex(index);
         emit box->activated(index); // what a pick from the drop-down list signals
     }
-    static QStringList Items(const QComboBox* box)
-    {
-        QStringList items;
-        for (int i = 0; i < box->count(); ++i)
-            items << box->itemText(i);
-        return items;
-    }
 
 private slots:
     void initTestCase() { QCOMPARE(CoInitialize(nullptr), S_OK); }
@@ -164,7 +158,7 @@ private slots:
 
         auto window = OpenLogin();
         QVERIFY(window->IsLoaded());
-        QCOMPARE(Items(window->CboModality()), items);
+        QCOMPARE(testing::Items(window->CboModality()), items);
         QCOMPARE(window->CboModality()->currentText(), boxText);
         QCOMPARE(window->ChosenModality(), boxText);
         if (box.isEmpty()) {

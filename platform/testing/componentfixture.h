@@ -4,7 +4,9 @@
 // build's component folder, and the three control libraries are registered from it.
 #pragma once
 
+#include <QMap>
 #include <QString>
+#include <QVariant>
 #include <QTemporaryDir>
 #include <QVariantList>
 #include <memory>
@@ -32,6 +34,12 @@ public:
     // The first row's columns (Null as an invalid QVariant); empty when there is no row.
     QVariantList RowReport(const QString& sql, const QVariantList& parameters = {});
     qint64 AddReport(const QString& studyUid, const QString& modality);
+    // Straight through SQLite, with the values as given (an empty text stays empty): a report row
+    // of these columns (name -> value; the others stay Null), returning its ctid; all 38 columns
+    // of a report in their order (empty when it is gone); the first column of a count query.
+    qint64 InsertReport(const QMap<QString, QVariant>& columns);
+    QVariantList ReportRow(qint64 ctid);
+    qint64 CountReport(const QString& sql, const QVariantList& parameters = {});
     void AddStudy(const QString& patientId, const QString& name, const QString& sex, const QString& studyUid,
                   const QString& date, const QString& time, const QString& modality);
     void ExecWorkstation(const QString& sql);

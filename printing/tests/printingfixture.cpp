@@ -46,15 +46,7 @@ QString PrintingFixture::PdfFile() const
 
 qint64 PrintingFixture::ShowReport(const QMap<QString, QVariant>& columns)
 {
-    QStringList names, marks;
-    QVariantList values;
-    for (auto it = columns.begin(); it != columns.end(); ++it) {
-        names << it.key();
-        marks << QStringLiteral("?");
-        values << it.value();
-    }
-    component_.ExecReport(QStringLiteral("insert into reports (%1) values (%2)").arg(names.join(u','), marks.join(u',')), values);
-    const qint64 ctid = component_.ScalarReport(QStringLiteral("select max(ctid) from reports"));
+    const qint64 ctid = component_.InsertReport(columns);
     key_ = QStringLiteral(" %1").arg(ctid);
     return ctid;
 }

@@ -5,9 +5,8 @@
 #include "frmpz.h"
 #include "modreg.h"
 #include "setupfixture.h"
+#include "windowtestcase.h"
 
-#include "com/com.h"
-#include "forms/fonts.h"
 #include "forms/msgbox.h"
 #include "forms/vbcolor.h"
 #include "ini/profile.h"
@@ -34,7 +33,7 @@ const QString kNoDatabase = QStringLiteral("未找到此目录下“/database/DI
 
 } // namespace
 
-class LinksetTest : public QObject {
+class LinksetTest : public WindowTestCase {
     Q_OBJECT
 
     std::unique_ptr<SetupFixture> fixture_;
@@ -64,13 +63,6 @@ class LinksetTest : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        QCOMPARE(CoInitialize(nullptr), S_OK);
-        RegisterFontSubstitutes();
-    }
-    void cleanupTestCase() { CoUninitialize(); }
-
     void init()
     {
         fixture_ = std::make_unique<SetupFixture>();

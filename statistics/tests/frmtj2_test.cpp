@@ -1,14 +1,13 @@
 // The statistics window: its load, the choices that count, a run and the header it keeps, the
 // layout on resize, and the preview, paging, print-out and print settings over described
 // printers that print to PDF files.
-#include "com/com.h"
 #include "componentfixture.h"
+#include "windowtestcase.h"
 #include "core/mmain.h"
 #include "core/modadoconnect.h"
 #include "core/modcreatedns.h"
 #include "core/modini.h"
 #include "describedprinters.h"
-#include "forms/fonts.h"
 #include "modaldriver.h"
 #include "msgboxrecorder.h"
 #include "print/currentprinter.h"
@@ -64,7 +63,7 @@ int PdfPages(const QString& file)
 
 } // namespace
 
-class FrmTJ2Test : public QObject {
+class FrmTJ2Test : public WindowTestCase {
     Q_OBJECT
     std::unique_ptr<ComponentFixture> fixture_;
     std::unique_ptr<DescribedPrinters> printers_;
@@ -114,12 +113,6 @@ class FrmTJ2Test : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        QCOMPARE(CoInitialize(nullptr), S_OK);
-        RegisterFontSubstitutes();
-    }
-    void cleanupTestCase() { CoUninitialize(); }
     void init()
     {
         fixture_ = std::make_unique<ComponentFixture>(false);

@@ -1,10 +1,9 @@
 // The statistics' print settings dialog over described printers: what it loads from grid.ini,
 // the order of its checks, what its save writes (and leaves alone), Back, and a failed write.
-#include "com/com.h"
 #include "componentfixture.h"
+#include "windowtestcase.h"
 #include "core/modini.h"
 #include "describedprinters.h"
-#include "forms/fonts.h"
 #include "msgboxrecorder.h"
 #include "print/currentprinter.h"
 #include "printing/printerpanel.h"
@@ -35,7 +34,7 @@ QList<DescribedPrinter> Printers()
 
 } // namespace
 
-class FrmTJpsetTest : public QObject {
+class FrmTJpsetTest : public WindowTestCase {
     Q_OBJECT
     std::unique_ptr<ComponentFixture> fixture_;
     std::unique_ptr<DescribedPrinters> printers_;
@@ -63,12 +62,6 @@ class FrmTJpsetTest : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        QCOMPARE(CoInitialize(nullptr), S_OK);
-        RegisterFontSubstitutes();
-    }
-    void cleanupTestCase() { CoUninitialize(); }
     void init()
     {
         fixture_ = std::make_unique<ComponentFixture>(false);

@@ -9,10 +9,10 @@
 #include "forms/msgbox.h"
 #include "installedworkstation.h"
 #include "ini/profile.h"
+#include "xdotool.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -29,25 +29,11 @@ bool OnX11()
     return QGuiApplication::platformName() == u"xcb";
 }
 
-void Settle(int ms = 100)
-{
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
+using xdotool::Settle;
+using xdotool::WaitFor;
 
-bool WaitFor(const std::function<bool()>& condition, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
-QString Run(const QString& program, const QStringList& arguments)
+// What a program writes out (pdfinfo, pdftotext).
+QString Output(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.start(program, arguments);
@@ -55,16 +41,14 @@ QString Run(const QString& program, const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// A left click on the widget: from another X client on a server, else as a Qt event.
+// A left click on the widget's middle: from another X client on a server, else as a Qt event.
 void Click(QWidget* widget)
 {
     if (!widget)
         return;
     if (OnX11()) {
-        const QPoint at = widget->mapToGlobal(QPoint(widget->width() / 2, widget->height() / 2));
-        Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
-                                        QStringLiteral("click"), QStringLiteral("1")});
-        Settle(200);
+        xdotool::Click(widget);
+        Settle(50);
     } else {
         QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(widget->width() / 2, widget->height() / 2));
     }
@@ -73,8 +57,8 @@ void Click(QWidget* widget)
 void Key(QWidget* window, Qt::Key key, const char* keysym)
 {
     if (OnX11()) {
-        Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(keysym)});
-        Settle(300);
+        xdotool::Keys({QString::fromLatin1(keysym)});
+        Settle(150);
     } else {
         QTest::keyClick(window, key);
         Settle(50); // hot keys are delivered queued
@@ -83,7 +67,7 @@ void Key(QWidget* window, Qt::Key key, const char* keysym)
 
 int PdfPages(const QString& file)
 {
-    for (const QString& line : Run(QStringLiteral("pdfinfo"), {file}).split(QLatin1Char('\n')))
+    for (const QString& line : Output(QStringLiteral("pdfinfo"), {file}).split(QLatin1Char('\n')))
         if (line.startsWith(QLatin1String("Pages:")))
             return line.mid(6).trimmed().toInt();
     return -1;
@@ -102,8 +86,8 @@ class StatisticsRoadTest : public QObject {
 private slots:
     void initTestCase()
     {
-        if (OnX11() && QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("version")}) != 0)
-            QSKIP("needs xdotool");
+        if (const char* missing = OnX11() ? xdotool::Missing() : nullptr)
+            QSKIP(missing);
         QString error;
         QVERIFY2(installed_.SetUp(&error), qPrintable(error));
         type_ = demo::Studies().first().modality;
@@ -216,7 +200,7 @@ private slots:
                 Click(form->findChild<QWidget*>(QStringLiteral("CmdPrint")));
                 if (WaitFor([&] { return PdfPages(pdf) > 0; }, 30000)) {
                     seen.pdfPages = PdfPages(pdf);
-                    seen.pdfText = Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+                    seen.pdfText = Output(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
                 }
             }
 

@@ -7,6 +7,7 @@
 #include "installedworkstation.h"
 #include "modaldriver.h"
 #include "msgboxrecorder.h"
+#include "formtesting.h"
 #include "xdotool.h"
 
 #include <QApplication>
@@ -38,13 +39,7 @@ struct Case {
     QString entry;     // what the report window offers
 };
 
-QStringList Items(const QComboBox* box)
-{
-    QStringList items;
-    for (int i = 0; i < box->count(); ++i)
-        items << box->itemText(i);
-    return items;
-}
+using testing::Items;
 
 } // namespace
 
