@@ -110,7 +110,9 @@ void Frmpz::BuildControls()
     text2_ = edit(QStringLiteral("Text2"), kText2, kText2Colour);
 
     auto button = [&](const QString& name, const QRect& twips, const QString& caption, int persent, double points) {
-        ControlSite* site = checked(controls_.AddNew(QString::fromUtf16(kHuebtnProgId), name, twips, &error), error);
+        // Made from stored data, as every control of a running window is: the load starts its tool tip.
+        ControlSite* site = checked(
+            controls_.Add(ControlDesign{QString::fromUtf16(kHuebtnProgId), name, twips, PropertyBag{}}, &error), error);
         HueButtonProxy b(site->Control().Dispatch());
         b.SetPersent(persent);
         b.SetBorderStyleOut(2);
