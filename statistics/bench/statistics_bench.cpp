@@ -1,6 +1,6 @@
 // The six statistics over a hospital's two years of reports, each over one month and over the
-// whole range, the preview of page 1 of the largest result, and beside them the sqlite3 command
-// line on the same aggregate query and file. STAT_BENCH_REPORTS sets the number of reports
+// whole range, the preview of page 1 of the largest result, the grid view showing it, and beside
+// them the sqlite3 command line on the same aggregate and list queries and file. STAT_BENCH_REPORTS sets the number of reports
 // (20,000 unless set; 1000000 for the figures of a large hospital).
 #include "ado/ado.h"
 #include "benchmain.h"
