@@ -3,35 +3,68 @@
 #include <cmath>
 #include <cstdlib>
 
-std::optional<qint64> FeeCents(const QVariant& value)
+namespace {
+
+std::optional<qint64> CentsOfReal(double number)
 {
-    if (value.isNull())
-        return std::nullopt;
-    double number = 0;
-    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
-        number = value.toDouble();
-    } else if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int) {
-        return value.toLongLong() * 100;
-    } else {
-        const QString text = value.toString().trimmed();
-        if (text.isEmpty())
-            return std::nullopt;
-        bool ok = false;
-        number = text.toDouble(&ok);
-        if (!ok)
-            return std::nullopt;
-    }
     if (!std::isfinite(number))
         return std::nullopt;
     return qint64(std::llround(number * 100.0));
 }
 
+// A stored text read as a number, blanks around allowed.
+template <typename Text>
+std::optional<qint64> CentsOfText(const Text& text)
+{
+    const Text trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const double number = trimmed.toDouble(&ok);
+    return ok ? CentsOfReal(number) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<qint64> FeeCents(const QVariant& value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+        return CentsOfReal(value.toDouble());
+    if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
+        return value.toLongLong() * 100;
+    return CentsOfText(value.toString());
+}
+
+std::optional<qint64> FeeCents(const ado::QueryReader::Cell& value)
+{
+    using Type = ado::QueryReader::Cell::Type;
+    switch (value.type) {
+    case Type::Null: return std::nullopt;
+    case Type::Real: return CentsOfReal(value.real);
+    case Type::Integer: return value.integer * 100;
+    case Type::Text: return CentsOfText(QString::fromUtf8(value.text, value.size));
+    }
+    return std::nullopt;
+}
+
 QString FormatCents(qint64 cents)
 {
+    // Written from the right into a buffer: one string made per cell, as a long list makes many.
     const bool negative = cents < 0;
-    const quint64 magnitude = negative ? quint64(0) - quint64(cents) : quint64(cents);
-    const QString fraction = QString::number(magnitude % 100).rightJustified(2, QLatin1Char('0'));
-    return (negative ? QStringLiteral("-") : QString()) + QString::number(magnitude / 100) + QLatin1Char('.') + fraction;
+    quint64 magnitude = negative ? quint64(0) - quint64(cents) : quint64(cents);
+    char buffer[32];
+    char* p = buffer + sizeof buffer;
+    for (int digit = 0; digit < 3 || magnitude != 0; ++digit) {
+        if (digit == 2)
+            *--p = '.';
+        *--p = char('0' + magnitude % 10);
+        magnitude /= 10;
+    }
+    if (negative)
+        *--p = '-';
+    return QString::fromLatin1(p, buffer + sizeof buffer - p);
 }
 
 QString FeeCell(const QVariant& value)

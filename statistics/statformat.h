@@ -2,6 +2,8 @@
 // them depends on the locale.
 #pragma once
 
+#include "ado/ado.h"
+
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -9,6 +11,8 @@
 // A stored fee in whole cents, each value rounded to the cent; nullopt for Null or an empty or
 // non-numeric text.
 std::optional<qint64> FeeCents(const QVariant& value);
+// The same for a value read from a query row by row.
+std::optional<qint64> FeeCents(const ado::QueryReader::Cell& value);
 // "0.00" style: a sign when negative, whole units, ".", two digits; no grouping.
 QString FormatCents(qint64 cents);
 // A fee cell: "0.00" for Null or an empty value, else the value to the cent.

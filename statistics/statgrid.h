@@ -21,6 +21,8 @@ struct StatGrid {
     // Cleared to rowCount empty rows of columnCount cells (the headers go into row 0 after).
     void Reset(int columnCount, int rowCount);
     void SetRowCount(int rowCount);
+    // One empty row after the last.
+    void AppendRow() { rows.append(QStringList(ColumnCount())); }
     void SetColumn(int column, const QString& header, int width);
 };
 

@@ -5,8 +5,12 @@
 #include "forms/msgbox.h"
 #include "statformat.h"
 
+#include <QHash>
 #include <QLocale>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -45,7 +49,42 @@ QString Plain(const QVariant& value)
     return value.isNull() ? QString() : value.toString();
 }
 
-// Statistics 1 and 6: one row per report, then the number of reports and their fees.
+// The texts of one column of a long list, each repeated value (a sex, a department, a physician)
+// made once and shared by every cell that holds it. A column whose values keep changing (names,
+// numbers) soon stops being remembered.
+class SharedTexts {
+public:
+    QString Text(const ado::QueryReader::Cell& cell)
+    {
+        if (cell.type == ado::QueryReader::Cell::Type::Null)
+            return {};
+        if (!remembering_)
+            return QString::fromUtf8(cell.text, cell.size);
+        const std::string_view bytes(cell.text, size_t(cell.size));
+        for (const Entry& entry : entries_)
+            if (entry.bytes == bytes)
+                return entry.text;
+        QString text = QString::fromUtf8(cell.text, cell.size);
+        if (entries_.size() < kMostEntries)
+            entries_.push_back({std::string(bytes), text});
+        else
+            remembering_ = ++misses_ < kMostMisses;
+        return text;
+    }
+
+private:
+    static constexpr size_t kMostEntries = 64, kMostMisses = 256;
+    struct Entry {
+        std::string bytes;
+        QString text;
+    };
+    std::vector<Entry> entries_;
+    bool remembering_ = true;
+    size_t misses_ = 0;
+};
+
+// Statistics 1 and 6: one row per report, then the number of reports and their fees. The rows
+// are read one at a time straight into the grid, as many as a hospital's years hold.
 bool ListReports(const StatisticsFilter& filter, bool arrears, StatGrid& grid)
 {
     SetColumns(grid, {{"ID", 1200},
@@ -61,33 +100,52 @@ bool ListReports(const StatisticsFilter& filter, bool arrears, StatGrid& grid)
     static const ReportColumn shown[] = {ReportColumn::obligate5,   ReportColumn::brname,    ReportColumn::sex,
                                          ReportColumn::age,         ReportColumn::inpatientid, ReportColumn::obligate3,
                                          ReportColumn::sectionoffice, ReportColumn::utpatientid, ReportColumn::times};
+    constexpr int kFee = 8;
     QStringList names;
     for (ReportColumn column : shown)
         names << QString::fromLatin1(ReportColumnName(column));
-    const DbResult result = QueryReportDatabase(
-        QStringLiteral("select %1 from reports where %2%3 order by ctid")
-            .arg(names.join(QStringLiteral(", ")), filter.where,
-                 arrears ? QStringLiteral(" and obligate4 = '是'") : QString()),
-        filter.parameters);
-    if (Check(result) != Outcome::Rows)
+    ado::QueryReader reader;
+    ado::Error error;
+    if (!reader.Open(gReportConn,
+                     QStringLiteral("select %1 from reports where %2%3 order by ctid")
+                         .arg(names.join(QStringLiteral(", ")), filter.where,
+                              arrears ? QStringLiteral(" and obligate4 = '是'") : QString()),
+                     filter.parameters, &error)) {
+        MsgBox(error.description, vb::vbCritical, kErrorTitle);
         return false;
-
-    ado::Recordset& rows = *result.data;
-    const int count = int(rows.RecordCount());
-    grid.SetRowCount(count + 2);
-    qint64 feeTotal = 0;
-    int r = 1;
-    for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext(), ++r) {
-        QStringList& cells = grid.rows[r];
-        for (int c = 0; c < 8; ++c)
-            cells[c] = Plain(rows.Field(c));
-        const QVariant fee = rows.Field(8);
-        cells[8] = FeeCell(fee);
-        feeTotal += FeeCents(fee).value_or(0);
     }
+
+    // Row 0 the headers; the empty row 1 is the first to fill.
+    qint64 count = 0, feeTotal = 0;
+    SharedTexts texts[kFee];
+    QHash<qint64, QString> feeTexts; // fees repeat: one text for each
+    while (reader.Step(&error)) {
+        if (count > 0)
+            grid.AppendRow();
+        QStringList& cells = grid.rows.last();
+        for (int c = 0; c < kFee; ++c)
+            cells[c] = texts[c].Text(reader.Read(c));
+        const qint64 fee = FeeCents(reader.Read(kFee)).value_or(0);
+        auto known = feeTexts.constFind(fee);
+        if (known == feeTexts.constEnd() && feeTexts.size() < 4096)
+            known = feeTexts.insert(fee, FormatCents(fee));
+        cells[kFee] = known != feeTexts.constEnd() ? *known : FormatCents(fee);
+        feeTotal += fee;
+        ++count;
+    }
+    if (error.number != 0) {
+        // What was read stays; a failure before the first row leaves the header and one empty row.
+        MsgBox(error.description, vb::vbCritical, kErrorTitle);
+        return count > 0;
+    }
+    if (count == 0) {
+        MsgBox(kNoData, vb::vbCritical, kErrorTitle);
+        return false;
+    }
+    grid.AppendRow();
     QStringList& totals = grid.rows.last();
     totals[0] = QStringLiteral("合计人次：");
-    totals[1] = QString::number(qint64(count));
+    totals[1] = QString::number(count);
     totals[7] = QStringLiteral("合计金额：");
     totals[8] = FormatCents(feeTotal);
     return true;

@@ -1,6 +1,6 @@
 // The six statistics over a hospital's two years of reports, each over one month and over the
-// whole range, the preview of page 1 of the largest result, and beside them the sqlite3 command
-// line on the same aggregate query and file. STAT_BENCH_REPORTS sets the number of reports
+// whole range, the preview of page 1 of the largest result, the grid view showing it, and beside
+// them the sqlite3 command line on the same aggregate and list queries and file. STAT_BENCH_REPORTS sets the number of reports
 // (20,000 unless set; 1000000 for the figures of a large hospital).
 #include "ado/ado.h"
 #include "benchmain.h"
@@ -11,9 +11,12 @@
 #include "forms/msgbox.h"
 #include "print/paintersurface.h"
 #include "statistics/gridprinter.h"
+#include "statistics/statgridmodel.h"
 #include "statistics/statistics.h"
 
+#include <QHeaderView>
 #include <QProcess>
+#include <QTableView>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -125,17 +128,46 @@ void BM_PreviewPage1(benchmark::State& state)
 }
 BENCHMARK(BM_PreviewPage1)->Unit(benchmark::kMillisecond);
 
-// The anchor: the sqlite3 command line on statistic 3's query over the same file (the run
-// includes starting the program).
+// What the window does to show the largest result: its grid view reset onto the new rows and
+// painted once.
+void BM_GridShow(benchmark::State& state)
+{
+    QTableView view;
+    StatGridModel model(gLargest);
+    view.setModel(&model);
+    view.horizontalHeader()->hide();
+    view.verticalHeader()->hide();
+    view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view.setWordWrap(false);
+    view.resize(668, 241);
+    view.show();
+    for (auto _ : state) {
+        model.Refresh();
+        for (int c = 0; c < gLargest.ColumnCount(); ++c)
+            view.setColumnWidth(c, gLargest.columnWidths[c] / 15);
+        benchmark::DoNotOptimize(view.grab());
+    }
+    state.counters["grid_rows"] = gLargest.RowCount();
+}
+BENCHMARK(BM_GridShow)->Unit(benchmark::kMillisecond);
+
+// The anchor: the sqlite3 command line over the same file on statistic 3's query and on
+// statistic 1's list, its output read to the end (the run includes starting the program).
 void BM_Sqlite3Cli(benchmark::State& state)
 {
-    const bool whole = state.range(0);
-    const QString sql =
-        QStringLiteral("select sectionoffice, count(*), sum(cast(round(times * 100) as integer)) from reports "
-                       "where Modality = 'CR' and rpdate >= '%1' and rpdate <= '%2' group by sectionoffice "
-                       "order by sectionoffice;")
-            .arg(whole ? QStringLiteral("2023-01-01") : QStringLiteral("2024-06-01"),
-                 whole ? QStringLiteral("2024-12-31") : QStringLiteral("2024-06-30"));
+    const bool list = state.range(0) == 1;
+    const bool whole = state.range(1);
+    const QString select =
+        list ? QStringLiteral("select obligate5, brname, sex, age, inpatientid, obligate3, sectionoffice, "
+                              "utpatientid, times from reports")
+             : QStringLiteral("select sectionoffice, count(*), sum(cast(round(times * 100) as integer)) from reports");
+    const QString sql = select +
+                        QStringLiteral(" where Modality = 'CR' and rpdate >= '%1' and rpdate <= '%2' %3;")
+                            .arg(whole ? QStringLiteral("2023-01-01") : QStringLiteral("2024-06-01"),
+                                 whole ? QStringLiteral("2024-12-31") : QStringLiteral("2024-06-30"),
+                                 list ? QStringLiteral("order by ctid")
+                                      : QStringLiteral("group by sectionoffice order by sectionoffice"));
+    qint64 bytes = 0;
     for (auto _ : state) {
         QProcess cli;
         cli.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), gFixture->ReportDatabase(), sql});
@@ -143,9 +175,14 @@ void BM_Sqlite3Cli(benchmark::State& state)
             state.SkipWithError("sqlite3 failed");
             break;
         }
+        bytes = cli.readAllStandardOutput().size();
     }
+    state.counters["output_bytes"] = double(bytes);
 }
-BENCHMARK(BM_Sqlite3Cli)->ArgName("whole")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sqlite3Cli)
+    ->ArgNames({"statistic", "whole"})
+    ->ArgsProduct({{3, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -182,6 +182,34 @@ private slots:
         QCOMPARE(Rows(grid), QStringList{"4|1|2|1|||||"});
     }
 
+    // A column the query needs is missing: its error, the headers and one empty row.
+    void missingColumn_data()
+    {
+        QTest::addColumn<int>("statistic");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("1 without obligate3") << 1 << "obligate3";
+        QTest::newRow("6 without obligate4") << 6 << "obligate4";
+        QTest::newRow("2 without times") << 2 << "times";
+    }
+    void missingColumn()
+    {
+        QFETCH(int, statistic);
+        QFETCH(QString, column);
+        fixture_->ExecReport(QStringLiteral("alter table reports drop column ") + column);
+        CloseAllDb();
+        OpenReportDatabase();
+        MsgBoxRecorder boxes;
+        StatGrid grid;
+        QVERIFY(!RunStatistic(Statistic(statistic), March(QStringLiteral("CR")), grid));
+        QCOMPARE(boxes.Count(), 1);
+        QVERIFY2(boxes.Last().prompt.contains(column), qPrintable(boxes.Last().prompt));
+        QCOMPARE(boxes.Last().icon(), vb::vbCritical);
+        QCOMPARE(boxes.Last().title, QStringLiteral("错误"));
+        QCOMPARE(grid.RowCount(), 2);
+        QVERIFY(!grid.rows[0].join(QString()).isEmpty());
+        QCOMPARE(grid.rows[1].join(QString()), QString());
+    }
+
     // Fees add up to the cent, whatever their number.
     void feeTotals_data()
     {
@@ -212,6 +240,21 @@ private slots:
         QVERIFY(RunStatistic(Statistic::ByDate, March(QStringLiteral("DR")), grid));
         QCOMPARE(grid.Text(1, 2), total);
         QCOMPARE(grid.rows.last()[2], total);
+    }
+
+    // A fee kept as a text that is no number shows "0.00" and adds nothing.
+    void feeTexts()
+    {
+        fixture_->ExecReport(QStringLiteral("delete from reports"));
+        fixture_->ExecReport(QStringLiteral("insert into reports (ctid, brname, rpdate, times, Modality) values "
+                                            "(1, 'a', '2024-03-05', 'abc', 'DR'), (2, 'b', '2024-03-05', '', 'DR'), "
+                                            "(3, 'c', '2024-03-05', ' 12.5 ', 'DR'), (4, 'd', '2024-03-05', 7, 'DR')"));
+        StatGrid grid;
+        QVERIFY(RunStatistic(Statistic::Patients, March(QStringLiteral("DR")), grid));
+        QStringList fees;
+        for (int r = 1; r < grid.RowCount(); ++r)
+            fees << grid.Text(r, 8);
+        QCOMPARE(fees, (QStringList{"0.00", "0.00", "12.50", "7.00", "19.50"}));
     }
 
     // Counts and row numbers beyond a 16-bit counter.
