@@ -674,8 +674,9 @@ void Restore(const QString& path)
     }
     // Without its indexes the table empties at once and fills in order.
     // Its inserts and index builds touch far more pages than the usual work (1 GB at most, as
-    // needed).
+    // needed), and each index build sorts on helper threads.
     const RestoreSetting cache("cache_size", -1048576, -2000);
+    const RestoreSetting threads("threads", 4, 0);
     QStringList indexes;
     if (!DropIndexes(&indexes, &error)) {
         ShowError(error);
