@@ -56,6 +56,8 @@ CREATE INDEX reports_by_type_name ON reports (Modality, brname, obligate5, sex, 
 -- that run instead of every name of the type.
 CREATE VIRTUAL TABLE report_names USING fts5(brname, content = 'reports', content_rowid = 'ctid',
                                              tokenize = 'trigram');
+-- A rebuild (after a restore) gathers 64 MB of names' runs before it writes them out.
+INSERT INTO report_names (report_names, rank) VALUES ('hashsize', 67108864);
 CREATE TRIGGER report_names_insert AFTER INSERT ON reports BEGIN
   INSERT INTO report_names (rowid, brname) VALUES (new.ctid, new.brname);
 END;
