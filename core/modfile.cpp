@@ -4,6 +4,7 @@
 #include "forms/msgbox.h"
 #include "modadoconnect.h"
 #include "reportcolumns.h"
+#include "reportnames.h"
 #include "text/cp936.h"
 
 #include <QDate>
@@ -552,43 +553,45 @@ bool InsertRows(const RestoreRows& rows, QString* error)
     return true;
 }
 
-// A larger page cache on the report connection for as long as a restore runs: its inserts and
-// index builds touch far more pages than the usual work.
-class LargerPageCache {
+// A setting of the report connection changed for as long as a restore runs, then set back.
+class RestoreSetting {
 public:
-    LargerPageCache()
+    RestoreSetting(const char* pragma, qint64 value, qint64 usual) : pragma_(QString::fromLatin1(pragma)), before_(usual)
     {
-        const DbResult size = QueryReportDatabase(QStringLiteral("pragma cache_size"));
-        if (size.number == 0) before_ = size.data->Field(0).toLongLong();
-        ExecReportDatabase(QStringLiteral("pragma cache_size = -1048576")); // 1 GB at most, as needed
+        const DbResult now = QueryReportDatabase(QStringLiteral("pragma %1").arg(pragma_));
+        if (now.number == 0) before_ = now.data->Field(0).toLongLong();
+        ExecReportDatabase(QStringLiteral("pragma %1 = %2").arg(pragma_).arg(value));
     }
-    ~LargerPageCache() { ExecReportDatabase(QStringLiteral("pragma cache_size = %1").arg(before_)); }
-    LargerPageCache(const LargerPageCache&) = delete;
-    LargerPageCache& operator=(const LargerPageCache&) = delete;
+    ~RestoreSetting() { ExecReportDatabase(QStringLiteral("pragma %1 = %2").arg(pragma_).arg(before_)); }
+    RestoreSetting(const RestoreSetting&) = delete;
+    RestoreSetting& operator=(const RestoreSetting&) = delete;
 
 private:
-    qint64 before_ = -2000; // SQLite's default
+    QString pragma_;
+    qint64 before_;
 };
 
-// The indexes of table reports go for the inserts and come back after them, each built in one
-// sort instead of a random insert per row; both inside the restore's transaction, so a failure
-// rolls them back with the rest. *made gets the statements that make them again.
+// The indexes of table reports and the triggers that keep its names' index go for the inserts and
+// come back after them: each index built in one sort instead of a random insert per row, the
+// names' index rebuilt in one pass. All inside the restore's transaction, so a failure rolls them
+// back with the rest. *made gets the statements that make them again.
 bool DropIndexes(QStringList* made, QString* error)
 {
     const DbResult indexes = QueryReportDatabase(
-        QStringLiteral("select name, sql from sqlite_master where type = 'index' and tbl_name = 'reports' and sql is not null"));
+        QStringLiteral("select type, name, sql from sqlite_master where tbl_name = 'reports' and sql is not null and "
+                       "(type = 'index' or type = 'trigger' and name like 'report\\_names\\_%' escape '\\')"));
     if (indexes.number == kNoRows) return true;
     if (indexes.number != 0) {
         *error = indexes.text;
         return false;
     }
-    QStringList names;
+    QStringList drops;
     for (ado::Recordset& rows = *indexes.data; !rows.Eof(); rows.MoveNext()) {
-        names << rows.Text(0);
-        *made << rows.Text(1);
+        drops << QStringLiteral("drop %1 \"%2\"").arg(rows.Text(0), rows.Text(1).replace(u'"', QStringLiteral("\"\"")));
+        *made << rows.Text(2);
     }
-    for (QString name : names) {
-        const DbResult dropped = ExecReportDatabase(QStringLiteral("drop index \"%1\"").arg(name.replace(u'"', QStringLiteral("\"\""))));
+    for (const QString& drop : drops) {
+        const DbResult dropped = ExecReportDatabase(drop);
         if (dropped.number != 0) {
             *error = dropped.text;
             return false;
@@ -599,6 +602,13 @@ bool DropIndexes(QStringList* made, QString* error)
 
 bool MakeIndexes(const QStringList& statements, QString* error)
 {
+    if (ReportNamesIndexed()) {
+        const DbResult rebuilt = ExecReportDatabase(QStringLiteral("insert into report_names (report_names) values ('rebuild')"));
+        if (rebuilt.number != 0) {
+            *error = rebuilt.text;
+            return false;
+        }
+    }
     for (const QString& statement : statements) {
         const DbResult made = ExecReportDatabase(statement);
         if (made.number != 0) {
@@ -663,7 +673,10 @@ void Restore(const QString& path)
         return;
     }
     // Without its indexes the table empties at once and fills in order.
-    const LargerPageCache cache;
+    // Its inserts and index builds touch far more pages than the usual work (1 GB at most, as
+    // needed), and each index build sorts on helper threads.
+    const RestoreSetting cache("cache_size", -1048576, -2000);
+    const RestoreSetting threads("threads", 4, 0);
     QStringList indexes;
     if (!DropIndexes(&indexes, &error)) {
         ShowError(error);

@@ -4,6 +4,7 @@
 #include "datarecord.h"
 #include "formwidgets.h"
 #include "reportlistmodel.h"
+#include "core/reportnames.h"
 #include "core/vbcontrols.h"
 
 #include "core/modadoconnect.h"
@@ -42,12 +43,14 @@ constexpr ReportColumn kShownColumn[kColumns] = {ReportColumn::obligate5, Report
 // SQLite's longest LIKE pattern (its default SQLITE_LIMIT_LIKE_PATTERN_LENGTH), in UTF-8 bytes.
 constexpr qsizetype kLongestNamePattern = 50000;
 
-// The list's query: the shown columns and the key of the reports of a type, in key order.
-QString ListQuery(const QString& conditions)
+// The list's query: the shown columns and the key of the reports of a type, in key order. With
+// byKeys the conditions hold a short list of keys that should lead the search, not the type.
+QString ListQuery(const QString& conditions, bool byKeys = false)
 {
     QStringList columns;
     for (const ReportColumn column : kShownColumn) columns << QString::fromLatin1(ReportColumnName(column));
-    return QStringLiteral("select %1 from reports where Modality = ?%2 order by ctid").arg(columns.join(u','), conditions);
+    return QStringLiteral("select %1 from reports where %2Modality = ?%3 order by ctid")
+        .arg(columns.join(u','), byKeys ? QStringLiteral("+") : QString(), conditions);
 }
 
 // Marks the window's own changes to the list for as long as it lives.
@@ -201,6 +204,11 @@ void DataRecord::ButtnFind_Click()
     const QString name = ui.Txtcx1->text();
     if (!name.isEmpty())
         add(" and brname like ?", QStringLiteral("%") + name + QStringLiteral("%"));
+    // The names' index gives the few reports whose names can match; the LIKE still decides.
+    const QString runs = name.isEmpty() ? QString() : NameRunsQuery(name);
+    const bool byKeys = !runs.isEmpty() && ReportNamesIndexed();
+    if (byKeys)
+        add(" and ctid in (select rowid from report_names where report_names match ?)", runs);
     if (const QString number = ui.Txtcx2->text(); !number.isEmpty())
         add(" and obligate5 = ? collate nocase", number);
     if (const QString outpatient = ui.Txtcx3->text(); !outpatient.isEmpty())
@@ -224,7 +232,7 @@ void DataRecord::ButtnFind_Click()
     }
 
     ui.MSHFlexGrid1->setEnabled(true);
-    FillReportGrid(ListQuery(conditions), parameters);
+    FillReportGrid(ListQuery(conditions, byKeys), parameters);
     for (QLineEdit* box : {ui.Txtcx1, ui.Txtcx2, ui.Txtcx3, ui.Txtcx4})
         box->clear();
 

@@ -51,6 +51,23 @@ CREATE INDEX reports_by_type_date ON reports (Modality, rpdate);
 -- A name search ("contains", so no range) tests the names in this small index, which also holds
 -- every column the report list shows: the search reads no report row at all.
 CREATE INDEX reports_by_type_name ON reports (Modality, brname, obligate5, sex, sectionoffice);
+-- The names by their runs of three characters, kept in step with the table by the triggers below:
+-- a name search for a run of three or more characters tests only the reports whose names hold
+-- that run instead of every name of the type.
+CREATE VIRTUAL TABLE report_names USING fts5(brname, content = 'reports', content_rowid = 'ctid',
+                                             tokenize = 'trigram');
+-- A rebuild (after a restore) gathers 64 MB of names' runs before it writes them out.
+INSERT INTO report_names (report_names, rank) VALUES ('hashsize', 67108864);
+CREATE TRIGGER report_names_insert AFTER INSERT ON reports BEGIN
+  INSERT INTO report_names (rowid, brname) VALUES (new.ctid, new.brname);
+END;
+CREATE TRIGGER report_names_delete AFTER DELETE ON reports BEGIN
+  INSERT INTO report_names (report_names, rowid, brname) VALUES ('delete', old.ctid, old.brname);
+END;
+CREATE TRIGGER report_names_update AFTER UPDATE OF ctid, brname ON reports BEGIN
+  INSERT INTO report_names (report_names, rowid, brname) VALUES ('delete', old.ctid, old.brname);
+  INSERT INTO report_names (rowid, brname) VALUES (new.ctid, new.brname);
+END;
 
 -- Users; userpassword NULL is the empty password.
 CREATE TABLE "user" (

@@ -213,6 +213,10 @@ private slots:
             }
         }
         QCOMPARE(fixture_->ScalarReport(QStringLiteral("select count(*) from reports where bedid is null")), 3);
+        // The names' index holds the restored names under their new keys only.
+        const QString brien = QStringLiteral("select %1 from report_names where report_names match '\"Brien\"'");
+        QCOMPARE(fixture_->ScalarReport(brien.arg(QStringLiteral("count(*)"))), 1);
+        QCOMPARE(fixture_->ScalarReport(brien.arg(QStringLiteral("rowid"))), lastKey + 2);
     }
 
     void backupWritesTheExactFile_data()
@@ -406,8 +410,8 @@ private slots:
         boxes_.clear();
         QVERIFY(!gReportConn->InTransaction());
         QCOMPARE(AllReports(), before);
-        const QString indexes = QStringLiteral("select count(*) from sqlite_master where type = 'index' and tbl_name = 'reports'");
-        QCOMPARE(fixture_->ScalarReport(indexes), 3); // dropped for the inserts, back with the rollback
+        const QString indexes = QStringLiteral("select count(*) from sqlite_master where type in ('index', 'trigger') and tbl_name = 'reports'");
+        QCOMPARE(fixture_->ScalarReport(indexes), 7); // dropped for the inserts, back with the rollback
 
         // The connection is usable again: a good file restores.
         layout.rows[1] = Row(QStringLiteral("乙"));
@@ -415,7 +419,7 @@ private slots:
         RestoreReports(file);
         ExpectBox(kRestoreDone, vb::vbInformation, QStringLiteral("提示"));
         QCOMPARE(AllReports().size(), 3);
-        QCOMPARE(fixture_->ScalarReport(indexes), 3);
+        QCOMPARE(fixture_->ScalarReport(indexes), 7);
     }
 
     void restoreWithoutATransactionOfItsOwnChangesNothing_data()

@@ -130,6 +130,9 @@ private slots:
     void search();
     void searchResets();
     void searchWithoutCondition();
+    void nameSearch_data();
+    void nameSearch();
+    void nameIndexFollowsChanges();
     void searchWithTooLongAName();
 };
 
@@ -433,6 +436,88 @@ void ReportListTest::searchResets()
     QVERIFY(ui.MSHFlexGrid1->isEnabled());
     QCOMPARE(window->Savebj(), QStringLiteral("insert"));
     QVERIFY(!ui.Text1->isEnabled());
+}
+
+// A name search finds the same reports with the names' index as without it (a database made
+// before the index): wildcards, ASCII letters in either case and nothing beyond ASCII folded.
+void ReportListTest::nameSearch_data()
+{
+    QTest::addColumn<bool>("indexed");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("found"); // patient numbers, in key order
+    const struct {
+        const char* tag;
+        const char* name;
+        QStringList found;
+    } cases[] = {
+        {"a run of three", "阳无名", {"N1"}},
+        {"no hit", "欧阳有名", {}},
+        {"runs on both sides of %", "欧阳无%名", {"N1"}},
+        {"no run of three", "欧%名", {"N1", "N5"}},
+        {"_ stands for one character", "zhang_san", {"N2"}},
+        {"ASCII in any case", "ZHANG S", {"N2"}},
+        {"beyond ASCII the case counts", "éLISE", {}},
+        {"beyond ASCII, same case", "Élise", {"N4"}},
+        {"a quote in the name", "o\"neil", {"N6"}},
+        {"a whole name", "Zhangsan", {"N3"}},
+    };
+    for (const bool indexed : {true, false})
+        for (const auto& c : cases)
+            QTest::addRow("%s, %s", indexed ? "indexed" : "unindexed", c.tag)
+                << indexed << QString::fromUtf8(c.name) << c.found;
+}
+
+void ReportListTest::nameSearch()
+{
+    QFETCH(bool, indexed);
+    QFETCH(QString, name);
+    QFETCH(QStringList, found);
+    Store({{{"obligate5", "N1"}, {"brname", "欧阳无名"}},
+           {{"obligate5", "N2"}, {"brname", "Zhang San"}},
+           {{"obligate5", "N3"}, {"brname", "ZHANGSAN"}},
+           {{"obligate5", "N4"}, {"brname", "Élise"}},
+           {{"obligate5", "N5"}, {"brname", "欧名"}},
+           {{"obligate5", "N6"}, {"brname", "O\"Neil"}},
+           {{"obligate5", "N7"}, {"brname", "欧阳无名"}, {"Modality", "MR"}}});
+    if (!indexed)
+        for (const char* drop : {"drop table report_names", "drop trigger report_names_insert",
+                                 "drop trigger report_names_delete", "drop trigger report_names_update"})
+            F().Component().ExecReport(QString::fromLatin1(drop));
+    auto window = OpenWindow();
+    const DataRecordUi& ui = window->Ui();
+    ui.Txtcx1->setText(name);
+    ui.Txtcxdate1->setDate(QDate());
+    ui.Txtcxdate2->setDate(QDate());
+    ClickFind(*window);
+    QCOMPARE(Loads(), 0);
+    QCOMPARE(Column(ui.MSHFlexGrid1, 0), found.isEmpty() ? QStringList{QString()} : found);
+}
+
+// The names' index follows a changed name, a changed key and a removed report.
+void ReportListTest::nameIndexFollowsChanges()
+{
+    const QList<qint64> keys = Store({{{"obligate5", "N1"}, {"brname", "欧阳无名"}},
+                                      {{"obligate5", "N2"}, {"brname", "司马光明"}},
+                                      {{"obligate5", "N3"}, {"brname", "诸葛亮亮"}}});
+    F().Component().ExecReport(QStringLiteral("update reports set brname = '上官无名' where ctid = ?"), {keys[0]});
+    F().Component().ExecReport(QStringLiteral("update reports set ctid = 100 where ctid = ?"), {keys[1]});
+    F().Component().ExecReport(QStringLiteral("delete from reports where ctid = ?"), {keys[2]});
+    auto window = OpenWindow();
+    const DataRecordUi& ui = window->Ui();
+    ui.Txtcxdate1->setDate(QDate());
+    ui.Txtcxdate2->setDate(QDate());
+    const struct {
+        QString name;
+        QStringList found;
+    } cases[] = {{"官无名", {"N1"}}, {"欧阳无", {QString()}}, {"司马光", {"N2"}}, {"诸葛亮", {QString()}}};
+    for (const auto& c : cases) {
+        ui.Txtcx1->setText(c.name);
+        ClickFind(*window);
+        QCOMPARE(Column(ui.MSHFlexGrid1, 0), c.found);
+    }
+    QCOMPARE(F().Component().ScalarReport(QStringLiteral("select count(*) from report_names where report_names match '\"司马光\"' "
+                                             "and rowid = 100")),
+             1);
 }
 
 void ReportListTest::searchWithoutCondition()
