@@ -320,13 +320,7 @@ void DataRecord::BuildControls()
 
     // A colour button made on the form, then moved into its panel.
     auto colourButton = [&](const QString& name, QWidget* panel, const QRect& twips) {
-        ControlSite* site = AddDesignedControl(controls_, QString::fromUtf16(kHuebtnProgId), name, twips);
-        if (QWidget* widget = site->Control().Widget()) {
-            widget->setParent(panel);
-            widget->show();
-        }
-        site->Move(twips.x(), twips.y(), twips.width(), twips.height());
-        return HueButtonProxy(site->Control().Dispatch());
+        return AddButtonInPanel(controls_, panel, name, twips);
     };
     auto flatLook = [](const HueButtonProxy& button, uint32_t ground) {
         button.SetColorPnormal(int32_t(ground));
